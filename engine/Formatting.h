@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+namespace rodad {
+
+// "2 g 3 h", "5 h 12 min", "42 min".
+QString formatUptime(double seconds);
+
+// Italian long date with short time, for example "3 marzo 2025 alle ore 14:05",
+// in the system's current time zone.
+QString italianDateTime(const QDateTime& moment);
+
+// Decimal (SI) byte count in the user's locale: "512,11 GB".
+QString byteCountText(std::int64_t bytes);
+
+// "VXR-" + yyyyMMdd (local calendar day) + "-" + four characters drawn uniformly.
+QString makeReportNumber(const QDateTime& moment);
+
+} // namespace rodad

@@ -1,0 +1,100 @@
+#include "engine/SystemProfiler.h"
+
+#include "platform/PropertyList.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+
+namespace rodad {
+
+QVariantMap parseProfilerAnswer(const QByteArray& json)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {};
+    return document.object().toVariantMap();
+}
+
+QVariantMap runSystemProfiler(const CommandRunner& run)
+{
+    if (!run)
+        return {};
+    const CommandResult result =
+        run(QStringLiteral("/usr/sbin/system_profiler"),
+            {QStringLiteral("-json"), QStringLiteral("SPHardwareDataType"), QStringLiteral("SPSoftwareDataType"),
+             QStringLiteral("SPPowerDataType")},
+            false, 90.0);
+    // The exit status is not looked at; the answer is judged by its shape alone.
+    return parseProfilerAnswer(result.output().toUtf8());
+}
+
+QVariantList profilerItems(const QString& dataType, const QVariantMap& answer)
+{
+    const std::optional<QVariantList> items = listValue(answer.value(dataType));
+    if (!items)
+        return {};
+    for (const QVariant& item : *items) {
+        if (!dictionaryValue(item))
+            return {};
+    }
+    return *items;
+}
+
+QVariantMap firstProfilerItem(const QString& dataType, const QVariantMap& answer)
+{
+    const QVariantList items = profilerItems(dataType, answer);
+    return items.isEmpty() ? QVariantMap{} : items.front().toMap();
+}
+
+std::optional<QString> profilerText(const QVariant& value)
+{
+    if (const std::optional<QString> text = textValue(value)) {
+        const QString trimmed = text->trimmed();
+        if (trimmed.isEmpty())
+            return std::nullopt;
+        return trimmed;
+    }
+    if (isNumber(value))
+        return value.toString();
+    return std::nullopt;
+}
+
+std::optional<QString> coresText(const QVariant& value)
+{
+    if (const std::optional<QString> text = textValue(value); text && text->startsWith(QLatin1String("proc"))) {
+        static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+        // Trim blanks only: line ends stay and spoil the piece they touch, as the tool's own reader does.
+        QString rest = text->mid(4);
+        while (!rest.isEmpty() && (rest.front() == QLatin1Char(' ') || rest.front() == QLatin1Char('\t')))
+            rest.remove(0, 1);
+        while (!rest.isEmpty() && (rest.back() == QLatin1Char(' ') || rest.back() == QLatin1Char('\t')))
+            rest.chop(1);
+        QStringList numbers;
+        for (const QString& piece : rest.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qlonglong n = piece.toLongLong(&ok);
+            if (ok && wholeNumber.match(piece).hasMatch())
+                numbers << QString::number(n);
+        }
+        if (numbers.size() >= 3) {
+            return numbers.front() + QStringLiteral(" core (") + numbers.at(numbers.size() - 2)
+                   + QStringLiteral(" performance, ") + numbers.back() + QStringLiteral(" efficienza)");
+        }
+        if (!numbers.isEmpty())
+            return numbers.front() + QStringLiteral(" core");
+    }
+    if (isNumber(value) && value.typeId() != QMetaType::Double)
+        return value.toString() + QStringLiteral(" core");
+    if (value.typeId() == QMetaType::Double) {
+        // JSON integers may arrive as whole reals.
+        const double d = value.toDouble();
+        if (d == static_cast<double>(static_cast<qint64>(d)))
+            return QString::number(static_cast<qint64>(d)) + QStringLiteral(" core");
+    }
+    return std::nullopt;
+}
+
+} // namespace rodad

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/CommandRunner.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace rodad {
+
+// One hardware/software/power query of the system profiler, parsed from its JSON answer.
+// Empty when the tool is missing, times out or does not answer with a JSON object.
+QVariantMap runSystemProfiler(const CommandRunner& run);
+
+// The JSON text of a profiler answer as a dictionary; empty unless it is a JSON object.
+QVariantMap parseProfilerAnswer(const QByteArray& json);
+
+// The items of one data type; empty when the key is missing or not a list of dictionaries.
+QVariantList profilerItems(const QString& dataType, const QVariantMap& answer);
+
+// First item of a data type, or an empty dictionary.
+QVariantMap firstProfilerItem(const QString& dataType, const QVariantMap& answer);
+
+// A trimmed, non-empty text, or a number as its decimal text; none otherwise.
+std::optional<QString> profilerText(const QVariant& value);
+
+// "proc 10:4:6" → "10 core (4 performance, 6 efficienza)"; 8 → "8 core".
+std::optional<QString> coresText(const QVariant& value);
+
+} // namespace rodad
