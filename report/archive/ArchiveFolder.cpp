@@ -1,0 +1,319 @@
+#include "report/archive/ArchiveFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rodad {
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+FileError described(int error)
+{
+    if (error == 0)
+        return std::nullopt;
+    return qt_error_string(error);
+}
+
+int openFolder(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A folder directly inside dir; a link in its place is refused (ELOOP), not followed.
+int openSubfolder(int dir, const char* name)
+{
+    return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// A regular file directly inside dir. O_NONBLOCK keeps a FIFO from stalling the open.
+int openRegularFile(int dir, const char* name, struct stat& info)
+{
+    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISREG(info.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+int copyAll(int from, int to)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0)
+            return 0;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (const int error = writeAll(to, buffer, static_cast<size_t>(got)))
+            return error;
+    }
+}
+
+// Fills a new temporary file beside name in dir, then renames it over name, so the old
+// file stays whole until the new one is complete. Returns errno, 0 on success.
+int replaceAtomically(int dir, const QByteArray& name, const std::function<int(int)>& fill)
+{
+    QByteArray temporary;
+    Descriptor file;
+    for (int attempt = 0; attempt < 16 && !file.isOpen(); ++attempt) {
+        temporary = '.' + name + ".tmp-"
+                    + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+        file.reset(::openat(dir, temporary.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!file.isOpen() && errno != EEXIST)
+            return errno;
+    }
+    if (!file.isOpen())
+        return EEXIST;
+    int error = fill(file.get());
+    if (error == 0 && ::fsync(file.get()) != 0)
+        error = errno;
+    if (::close(file.release()) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::renameat(dir, temporary.constData(), dir, name.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlinkat(dir, temporary.constData(), 0);
+    return error;
+}
+
+int removeTree(int parent, const char* name)
+{
+    if (::unlinkat(parent, name, 0) == 0)
+        return 0;
+    if (errno != EISDIR)
+        return errno;
+    const int fd = openSubfolder(parent, name);
+    if (fd < 0)
+        return errno;
+    DirHandle dir(::fdopendir(fd));
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    errno = 0;
+    while (const dirent* item = ::readdir(dir.get())) {
+        const QByteArrayView itemName(item->d_name);
+        if (itemName == "." || itemName == "..")
+            continue;
+        if (const int error = removeTree(::dirfd(dir.get()), item->d_name))
+            return error;
+        errno = 0;
+    }
+    if (errno != 0)
+        return errno;
+    dir.reset();
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+// Creates the folder and its missing parents; existing ones are fine.
+int makeFolders(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    for (qsizetype slash = encoded.indexOf('/', 1); ; slash = encoded.indexOf('/', slash + 1)) {
+        const QByteArray prefix = slash < 0 ? encoded : encoded.left(slash);
+        if (!prefix.isEmpty() && ::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST)
+            return errno;
+        if (slash < 0)
+            return 0;
+    }
+}
+
+// The item folder directly inside the archive folder, not followed when it is a link.
+int openItemFolder(const QString& archive, const QString& item)
+{
+    const int base = openFolder(archive);
+    if (base < 0)
+        return -1;
+    const int fd = openSubfolder(base, QFile::encodeName(item).constData());
+    const int error = errno;
+    ::close(base);
+    errno = error;  // the caller reports why the item did not open
+    return fd;
+}
+
+// Replaces item/file inside the archive folder through fill(temporary file).
+FileError replaceInItem(const QString& archive, const QString& item, const char* file,
+                        const std::function<int(int)>& fill)
+{
+    const Descriptor folder(openItemFolder(archive, item));
+    if (!folder.isOpen())
+        return described(errno);
+    return described(replaceAtomically(folder.get(), QByteArray(file), fill));
+}
+
+} // namespace
+
+ArchiveFolder::ArchiveFolder(QString path) : m_path(std::move(path)) {}
+
+std::vector<QByteArray> ArchiveFolder::readEachItem(const char* file, qint64 maxBytes) const
+{
+    std::vector<QByteArray> contents;
+    const int fd = openFolder(m_path);
+    if (fd < 0)
+        return contents;
+    DirHandle dir(::fdopendir(fd));
+    if (!dir) {
+        ::close(fd);
+        return contents;
+    }
+    const int base = ::dirfd(dir.get());
+    while (const dirent* item = ::readdir(dir.get())) {
+        const QByteArrayView itemName(item->d_name);
+        if (itemName == "." || itemName == ".." || item->d_type == DT_REG || item->d_type == DT_LNK)
+            continue;
+        const Descriptor folder(openSubfolder(base, item->d_name));
+        if (!folder.isOpen())
+            continue;
+        struct stat info {};
+        const Descriptor card(openRegularFile(folder.get(), file, info));
+        if (!card.isOpen() || info.st_size > maxBytes)
+            continue;
+        // Read one byte past the limit so a file that grew meanwhile is still refused.
+        QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
+        qsizetype total = 0;
+        bool failed = false;
+        while (total < bytes.size()) {
+            const ssize_t got = ::read(card.get(), bytes.data() + total,
+                                       static_cast<size_t>(bytes.size() - total));
+            if (got == 0)
+                break;
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                failed = true;
+                break;
+            }
+            total += got;
+        }
+        if (failed || total > maxBytes)
+            continue;
+        bytes.truncate(total);
+        contents.push_back(std::move(bytes));
+    }
+    return contents;
+}
+
+FileError ArchiveFolder::makeItemFolder(const QString& item) const
+{
+    if (const int error = makeFolders(m_path))
+        return described(error);
+    const Descriptor base(openFolder(m_path));
+    if (!base.isOpen())
+        return described(errno);
+    if (::mkdirat(base.get(), QFile::encodeName(item).constData(), 0777) != 0 && errno != EEXIST)
+        return described(errno);
+    return std::nullopt;
+}
+
+FileError ArchiveFolder::replaceWithCopy(const QString& item, const char* file,
+                                         const QString& sourcePath) const
+{
+    const Descriptor source(
+        ::open(QFile::encodeName(sourcePath).constData(), O_RDONLY | O_CLOEXEC));
+    if (!source.isOpen())
+        return described(errno);
+    return replaceInItem(m_path, item, file, [&source](int target) {
+        return copyAll(source.get(), target);
+    });
+}
+
+FileError ArchiveFolder::replaceWithBytes(const QString& item, const char* file,
+                                          const QByteArray& bytes) const
+{
+    return replaceInItem(m_path, item, file, [&bytes](int target) {
+        return writeAll(target, bytes.constData(), static_cast<size_t>(bytes.size()));
+    });
+}
+
+FileError ArchiveFolder::copyOut(const QString& item, const char* file,
+                                 const QString& targetPath) const
+{
+    const Descriptor folder(openItemFolder(m_path, item));
+    if (!folder.isOpen())
+        return described(errno);
+    struct stat info {};
+    const Descriptor source(openRegularFile(folder.get(), file, info));
+    if (!source.isOpen())
+        return described(errno);
+    const QFileInfo target(targetPath);
+    const Descriptor targetFolder(openFolder(target.absolutePath()));
+    if (!targetFolder.isOpen())
+        return described(errno);
+    return described(replaceAtomically(targetFolder.get(), QFile::encodeName(target.fileName()),
+                                       [&source](int copy) { return copyAll(source.get(), copy); }));
+}
+
+FileError ArchiveFolder::removeItem(const QString& item) const
+{
+    const Descriptor base(openFolder(m_path));
+    if (!base.isOpen())
+        return described(errno);
+    return described(removeTree(base.get(), QFile::encodeName(item).constData()));
+}
+
+} // namespace rodad

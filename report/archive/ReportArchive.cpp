@@ -1,0 +1,145 @@
+#include "report/archive/ReportArchive.h"
+
+#include "platform/Dialogs.h"
+
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace rodad {
+
+namespace {
+
+const char kPdfName[] = "report.pdf";
+const char kCardName[] = "scheda.json";
+
+// Operations only ever address folders directly inside the archive folder.
+FileError refuseUnsafe(const QString& id)
+{
+    if (isSafeArchiveID(id))
+        return std::nullopt;
+    return qt_error_string(EINVAL);
+}
+
+} // namespace
+
+ReportArchive::ReportArchive(QString archiveFolder, QObject* parent)
+    : QObject(parent), m_folder(std::move(archiveFolder))
+{
+    reload();
+}
+
+ReportArchive& ReportArchive::shared()
+{
+    // Never destroyed: it lives as long as the process.
+    static ReportArchive* const instance = new ReportArchive();
+    return *instance;
+}
+
+QString ReportArchive::defaultArchiveFolder()
+{
+    QString base = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).value(0);
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base + QStringLiteral("/Vexo Rodad/Archivio");
+}
+
+void ReportArchive::clearLastError()
+{
+    if (!m_lastError)
+        return;
+    m_lastError.reset();
+    emit lastErrorChanged();
+}
+
+QUrl ReportArchive::folderURL(const QString& id) const
+{
+    return QUrl::fromLocalFile(m_folder.path() + QLatin1Char('/') + id + QLatin1Char('/'));
+}
+
+QUrl ReportArchive::pdfURL(const ArchiveEntry& entry) const
+{
+    return QUrl::fromLocalFile(m_folder.path() + QLatin1Char('/') + entry.id + QLatin1Char('/')
+                               + QLatin1String(kPdfName));
+}
+
+void ReportArchive::add(const ArchiveEntry& entry, const QString& pdfPath)
+{
+    FileError error = refuseUnsafe(entry.id);
+    if (!error)
+        error = m_folder.makeItemFolder(entry.id);
+    if (!error)
+        error = m_folder.replaceWithCopy(entry.id, kPdfName, pdfPath);
+    if (!error)
+        error = m_folder.replaceWithBytes(entry.id, kCardName, encodeArchiveCard(entry));
+    if (error) {
+        fail(QStringLiteral("Il PDF è stato creato, ma non è stato possibile salvarlo nell'archivio: "),
+             *error);
+        return;
+    }
+    reload();
+}
+
+void ReportArchive::reload()
+{
+    std::vector<ArchiveEntry> loaded;
+    for (const QByteArray& card : m_folder.readEachItem(kCardName, kMaxCardBytes)) {
+        std::optional<ArchiveEntry> entry = decodeArchiveCard(card);
+        if (entry && isSafeArchiveID(entry->id))
+            loaded.push_back(std::move(*entry));
+    }
+    sortNewestFirst(loaded);
+    m_entries = std::move(loaded);
+    emit entriesChanged();
+}
+
+void ReportArchive::deleteEntry(const ArchiveEntry& entry)
+{
+    FileError error = refuseUnsafe(entry.id);
+    if (!error)
+        error = m_folder.removeItem(entry.id);
+    if (error)
+        fail(QStringLiteral("Non è stato possibile eliminare il report: "), *error);
+    reload();
+}
+
+void ReportArchive::saveCopy(const ArchiveEntry& entry)
+{
+    SaveFileRequest request;
+    request.proposedName = QStringLiteral("Vexo Rodad ") + entry.serial + QLatin1Char(' ') + entry.id
+                           + QStringLiteral(".pdf");
+    request.nameFilters = {QStringLiteral("PDF (*.pdf)")};
+    const std::optional<QString> target = Dialogs::shared().saveFile(request);
+    if (!target || target->isEmpty())
+        return;
+    FileError error = refuseUnsafe(entry.id);
+    if (!error)
+        error = m_folder.copyOut(entry.id, kPdfName, *target);
+    if (error)
+        fail(QStringLiteral("Non è stato possibile salvare la copia: "), *error);
+}
+
+std::vector<ArchiveEntry> ReportArchive::history(const QString& serial, const QString& excluding) const
+{
+    std::vector<ArchiveEntry> earlier;
+    if (serial == QStringLiteral("\u2014"))
+        return earlier;
+    std::copy_if(m_entries.begin(), m_entries.end(), std::back_inserter(earlier),
+                 [&](const ArchiveEntry& entry) { return entry.serial == serial && entry.id != excluding; });
+    return earlier;
+}
+
+void ReportArchive::sortNewestFirst(std::vector<ArchiveEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ArchiveEntry& a, const ArchiveEntry& b) { return a.date > b.date; });
+}
+
+void ReportArchive::fail(const QString& prefix, const QString& description)
+{
+    m_lastError = prefix + description;
+    emit lastErrorChanged();
+}
+
+} // namespace rodad

@@ -1,0 +1,327 @@
+#include "ArchiveTestSupport.h"
+
+#include "platform/Dialogs.h"
+#include "report/archive/ReportArchive.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace rodad;
+using archivetest::contents;
+using archivetest::LockedFolder;
+using archivetest::sampleEntry;
+using archivetest::utc;
+
+namespace {
+
+class ArchiveStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialogs = std::make_shared<ScriptedDialogs>();
+        Dialogs::setShared(dialogs);
+    }
+
+    QString archivePath() const { return tree.path("data/Vexo Rodad/Archivio"); }
+    QString reportFolder(const QString& id) const { return archivePath() + '/' + id; }
+    QString writePdf(const QByteArray& bytes, const QString& name = "out/chosen.pdf") const
+    {
+        return tree.write(name, bytes);
+    }
+    void writeCard(const QString& folder, const QByteArray& card) const
+    {
+        tree.write("data/Vexo Rodad/Archivio/" + folder + "/scheda.json", card);
+    }
+    QStringList folderNames(const QString& path) const
+    {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    TempTree tree;
+    std::shared_ptr<ScriptedDialogs> dialogs;
+};
+
+QStringList ids(const std::vector<ArchiveEntry>& entries)
+{
+    QStringList list;
+    for (const ArchiveEntry& entry : entries)
+        list << entry.id;
+    return list;
+}
+
+TEST_F(ArchiveStore, AMissingFolderGivesNoEntriesAndNoError)
+{
+    ReportArchive archive(archivePath());
+    EXPECT_TRUE(archive.entries().empty());
+    EXPECT_FALSE(archive.lastError().has_value());
+    EXPECT_FALSE(QFileInfo::exists(archivePath())) << "loading creates nothing";
+}
+
+TEST_F(ArchiveStore, DefaultFolderLiesInTheFirstGenericDataFolder)
+{
+    const QString base = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).value(0);
+    EXPECT_EQ(ReportArchive::defaultArchiveFolder(), base + "/Vexo Rodad/Archivio");
+    EXPECT_EQ(&ReportArchive::shared(), &ReportArchive::shared());
+}
+
+TEST_F(ArchiveStore, FirstAddCreatesTheFoldersPdfAndCard)
+{
+    ReportArchive archive(archivePath());
+    QSignalSpy entriesChanged(&archive, &ReportArchive::entriesChanged);
+    const ArchiveEntry entry = sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5));
+    archive.add(entry, writePdf("%PDF-1.4 first"));
+
+    EXPECT_FALSE(archive.lastError().has_value()) << archive.lastError().value_or("").toStdString();
+    EXPECT_EQ(contents(reportFolder(entry.id) + "/report.pdf"), "%PDF-1.4 first");
+    EXPECT_EQ(contents(reportFolder(entry.id) + "/scheda.json"), encodeArchiveCard(entry));
+    ASSERT_EQ(archive.entries().size(), 1u);
+    EXPECT_EQ(archive.entries().front(), entry);
+    EXPECT_EQ(entriesChanged.count(), 1);
+    EXPECT_EQ(archive.pdfURL(entry).toLocalFile(), reportFolder(entry.id) + "/report.pdf");
+    EXPECT_EQ(archive.folderURL(entry.id).toLocalFile(), reportFolder(entry.id) + "/");
+}
+
+TEST_F(ArchiveStore, SecondExportOfOneNumberLeavesOneFolderCardAndEntry)
+{
+    ReportArchive archive(archivePath());
+    ArchiveEntry entry = sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5));
+    archive.add(entry, writePdf("first"));
+    entry.grade = "A";
+    entry.gradeTitle = "Grado A · Ottime condizioni";
+    archive.add(entry, writePdf("second"));
+
+    EXPECT_FALSE(archive.lastError().has_value());
+    EXPECT_EQ(folderNames(archivePath()), QStringList{"VXR-20260305-AB2C"});
+    EXPECT_EQ(folderNames(reportFolder(entry.id)), (QStringList{"report.pdf", "scheda.json"}))
+        << "no temporary file is left behind";
+    EXPECT_EQ(contents(reportFolder(entry.id) + "/report.pdf"), "second");
+    ASSERT_EQ(archive.entries().size(), 1u);
+    EXPECT_EQ(archive.entries().front().grade, "A");
+}
+
+TEST_F(ArchiveStore, FailedCopyKeepsTheEarlierPdfAndDoesNotReload)
+{
+    ReportArchive archive(archivePath());
+    const ArchiveEntry entry = sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5));
+    archive.add(entry, writePdf("earlier"));
+    writeCard("VXR-20260306-ZZZZ", encodeArchiveCard(sampleEntry("VXR-20260306-ZZZZ", utc(2026, 3, 6))));
+
+    // A folder opens but cannot be read as a file: the copy fails halfway.
+    const struct Case {
+        const char* what;
+        QString source;
+    } cases[] = {{"missing source", tree.path("out/none.pdf")}, {"unreadable source", tree.folder("out/a-folder")}};
+    for (const Case& c : cases) {
+        archive.clearLastError();
+        archive.add(entry, c.source);
+        ASSERT_TRUE(archive.lastError().has_value()) << c.what;
+        EXPECT_TRUE(archive.lastError()->startsWith(
+            "Il PDF è stato creato, ma non è stato possibile salvarlo nell'archivio: "))
+            << archive.lastError()->toStdString();
+        EXPECT_GT(archive.lastError()->size(), 75) << "the system's description follows";
+        EXPECT_EQ(contents(reportFolder(entry.id) + "/report.pdf"), "earlier") << c.what;
+        EXPECT_EQ(folderNames(reportFolder(entry.id)), (QStringList{"report.pdf", "scheda.json"})) << c.what;
+        EXPECT_EQ(ids(archive.entries()), QStringList{entry.id}) << "no reload after a failure";
+    }
+}
+
+TEST_F(ArchiveStore, AddIntoAnArchiveFolderThatIsAFileFails)
+{
+    tree.write("data/Vexo Rodad/Archivio", "not a folder");
+    ReportArchive archive(archivePath());
+    QSignalSpy errorChanged(&archive, &ReportArchive::lastErrorChanged);
+    archive.add(sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5)), writePdf("pdf"));
+    ASSERT_TRUE(archive.lastError().has_value());
+    EXPECT_TRUE(archive.lastError()->startsWith("Il PDF è stato creato"));
+    EXPECT_EQ(errorChanged.count(), 1);
+    EXPECT_EQ(contents(archivePath()), "not a folder");
+}
+
+TEST_F(ArchiveStore, ReloadSkipsBrokenCardsAndFindsFilesByTheCardsId)
+{
+    const ArchiveEntry good = sampleEntry("VXR-20260301-GOOD", utc(2026, 3, 1));
+    writeCard(good.id, encodeArchiveCard(good));
+    // Found in a folder of another name: listed under its id, its PDF looked for there.
+    const ArchiveEntry moved = sampleEntry("VXR-20260302-MOVE", utc(2026, 3, 2));
+    writeCard("renamed by hand", encodeArchiveCard(moved));
+
+    QJsonObject card = QJsonDocument::fromJson(encodeArchiveCard(sampleEntry("X", utc(2026, 1, 1)))).object();
+    QJsonObject missingKey = card;
+    missingKey.remove("battery");
+    QJsonObject numberAsText = card;
+    numberAsText.insert("pendingTests", "2");
+    QJsonObject badDate = card;
+    badDate.insert("date", "5 marzo 2026");
+    writeCard("missing-key", QJsonDocument(missingKey).toJson());
+    writeCard("number-as-text", QJsonDocument(numberAsText).toJson());
+    writeCard("bad-date", QJsonDocument(badDate).toJson());
+    for (const QString& id : {QString("../escape"), QString(""), QString("."), QString(".."), QString("a/b")})
+        writeCard("unsafe-" + QString::number(qHash(id)), encodeArchiveCard(sampleEntry(id, utc(2026, 1, 1))));
+    tree.write("data/Vexo Rodad/Archivio/.DS_Store", "\0\0\0\1Bud1");
+    tree.write("data/Vexo Rodad/Archivio/stray.pdf", "%PDF");
+    tree.folder("data/Vexo Rodad/Archivio/empty folder");
+    writeCard("junk", QByteArray(70000, '\x9c'));
+
+    ReportArchive archive(archivePath());
+    EXPECT_EQ(ids(archive.entries()), (QStringList{moved.id, good.id}));
+    EXPECT_FALSE(archive.lastError().has_value());
+    EXPECT_EQ(archive.pdfURL(archive.entries().front()).toLocalFile(), reportFolder(moved.id) + "/report.pdf");
+}
+
+TEST_F(ArchiveStore, NothingInTheFolderLeadsOutsideIt)
+{
+    const QString outside = tree.folder("outside");
+    const ArchiveEntry foreign = sampleEntry("VXR-20260101-OUTS", utc(2026, 1, 1));
+    tree.write("outside/scheda.json", encodeArchiveCard(foreign));
+    tree.write("outside/report.pdf", "private");
+    tree.folder("data/Vexo Rodad/Archivio");
+    // A report folder that is a link to a folder outside, and a card that is a link.
+    ASSERT_TRUE(QFile::link(outside, reportFolder(foreign.id)));
+    tree.folder("data/Vexo Rodad/Archivio/linked-card");
+    ASSERT_TRUE(QFile::link(outside + "/scheda.json", reportFolder("linked-card") + "/scheda.json"));
+    // A card too large to be ours, and a FIFO that would block a plain read.
+    writeCard("huge", QByteArray(ReportArchive::kMaxCardBytes + 1, ' ') + encodeArchiveCard(foreign));
+    tree.folder("data/Vexo Rodad/Archivio/fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(reportFolder("fifo") + "/scheda.json").constData(), 0600), 0);
+
+    ReportArchive archive(archivePath());
+    EXPECT_TRUE(archive.entries().empty()) << ids(archive.entries()).join(", ").toStdString();
+
+    // The entry is known by other means: copying refuses the link, deleting removes only the link.
+    dialogs->saveAnswers.push_back(tree.path("out/copy.pdf"));
+    archive.saveCopy(foreign);
+    EXPECT_TRUE(archive.lastError().has_value());
+    EXPECT_FALSE(QFileInfo::exists(tree.path("out/copy.pdf")));
+    archive.deleteEntry(foreign);
+    EXPECT_FALSE(QFileInfo(reportFolder(foreign.id)).isSymLink());
+    EXPECT_EQ(contents(outside + "/report.pdf"), "private");
+    EXPECT_EQ(folderNames(outside), (QStringList{"report.pdf", "scheda.json"}));
+}
+
+TEST_F(ArchiveStore, EqualDatesKeepTheListingOrder)
+{
+    std::vector<ArchiveEntry> entries = {
+        sampleEntry("old", utc(2026, 1, 1)),    sampleEntry("same-1", utc(2026, 2, 1)),
+        sampleEntry("new", utc(2026, 3, 1)),    sampleEntry("same-2", utc(2026, 2, 1)),
+        sampleEntry("same-3", utc(2026, 2, 1)),
+    };
+    ReportArchive::sortNewestFirst(entries);
+    EXPECT_EQ(ids(entries), (QStringList{"new", "same-1", "same-2", "same-3", "old"}));
+}
+
+TEST_F(ArchiveStore, DeleteRemovesTheReportsFolder)
+{
+    ReportArchive archive(archivePath());
+    const ArchiveEntry first = sampleEntry("VXR-20260301-AAAA", utc(2026, 3, 1));
+    const ArchiveEntry second = sampleEntry("VXR-20260302-BBBB", utc(2026, 3, 2));
+    archive.add(first, writePdf("1"));
+    archive.add(second, writePdf("2"));
+    tree.write("data/Vexo Rodad/Archivio/VXR-20260301-AAAA/nested/extra.txt", "x");
+
+    archive.deleteEntry(first);
+    EXPECT_FALSE(archive.lastError().has_value()) << archive.lastError().value_or("").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(reportFolder(first.id)));
+    EXPECT_EQ(ids(archive.entries()), QStringList{second.id});
+}
+
+TEST_F(ArchiveStore, FailedDeleteSetsItsMessageAndStillReloads)
+{
+    ReportArchive archive(archivePath());
+    const ArchiveEntry entry = sampleEntry("VXR-20260301-AAAA", utc(2026, 3, 1));
+    archive.add(entry, writePdf("1"));
+    // Written behind the store's back: seen only because delete reloads.
+    const ArchiveEntry other = sampleEntry("VXR-20260302-BBBB", utc(2026, 3, 2));
+    writeCard(other.id, encodeArchiveCard(other));
+
+    {
+        LockedFolder locked(reportFolder(entry.id));
+        if (!locked.isLocked())
+            GTEST_SKIP() << "this file system cannot lock a folder";
+        archive.deleteEntry(entry);
+    }
+    ASSERT_TRUE(archive.lastError().has_value());
+    EXPECT_TRUE(archive.lastError()->startsWith("Non è stato possibile eliminare il report: "));
+    EXPECT_GT(archive.lastError()->size(), 45);
+    EXPECT_EQ(ids(archive.entries()), (QStringList{other.id, entry.id}));
+
+    // A folder that is already gone is an error too.
+    archive.clearLastError();
+    archive.deleteEntry(sampleEntry("VXR-20260303-GONE", utc(2026, 3, 3)));
+    EXPECT_EQ(archive.lastError(), "Non è stato possibile eliminare il report: " + qt_error_string(ENOENT));
+}
+
+TEST_F(ArchiveStore, SaveCopyAsksWithTheProposedNameAndReplacesTheChosenFile)
+{
+    ReportArchive archive(archivePath());
+    const ArchiveEntry entry = sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5));
+    archive.add(entry, writePdf("archived pdf"));
+    const QString target = tree.write("desk/copy.pdf", "older file of the operator");
+
+    dialogs->saveAnswers.push_back(target);
+    archive.saveCopy(entry);
+    EXPECT_FALSE(archive.lastError().has_value()) << archive.lastError().value_or("").toStdString();
+    EXPECT_EQ(contents(target), "archived pdf");
+    EXPECT_EQ(folderNames(tree.path("desk")), QStringList{"copy.pdf"});
+    ASSERT_EQ(dialogs->saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs->saveRequests[0].proposedName, "Vexo Rodad C02XK1ABCDEF VXR-20260305-AB2C.pdf");
+    EXPECT_EQ(dialogs->saveRequests[0].nameFilters, QStringList{"PDF (*.pdf)"});
+    EXPECT_TRUE(dialogs->saveRequests[0].message.isEmpty());
+
+    // Cancelled: nothing happens.
+    archive.saveCopy(entry);
+    EXPECT_EQ(dialogs->saveRequests.size(), 2u);
+    EXPECT_FALSE(archive.lastError().has_value());
+}
+
+TEST_F(ArchiveStore, SaveCopyOfACardWithoutPdfLeavesTheTargetUntouched)
+{
+    const ArchiveEntry entry = sampleEntry("VXR-20260305-NOPD", utc(2026, 3, 5));
+    writeCard(entry.id, encodeArchiveCard(entry));
+    ReportArchive archive(archivePath());
+    ASSERT_EQ(ids(archive.entries()), QStringList{entry.id}) << "listed without its PDF";
+    const QString target = tree.write("desk/keep.pdf", "operator's own file");
+
+    dialogs->saveAnswers.push_back(target);
+    archive.saveCopy(archive.entries().front());
+    EXPECT_EQ(archive.lastError(), "Non è stato possibile salvare la copia: " + qt_error_string(ENOENT));
+    EXPECT_EQ(contents(target), "operator's own file");
+    EXPECT_EQ(folderNames(tree.path("desk")), QStringList{"keep.pdf"});
+}
+
+TEST_F(ArchiveStore, HistoryListsTheOtherReportsOfTheSameMacNewestFirst)
+{
+    const QString dash = QStringLiteral("\u2014");
+    const ArchiveEntry entries[] = {
+        sampleEntry("VXR-1", utc(2026, 1, 1), "SERIAL1"), sampleEntry("VXR-2", utc(2026, 2, 1), "SERIAL1"),
+        sampleEntry("VXR-3", utc(2026, 3, 1), "SERIAL1"), sampleEntry("VXR-4", utc(2026, 4, 1), "SERIAL2"),
+        sampleEntry("VXR-5", utc(2026, 5, 1), dash),       sampleEntry("VXR-6", utc(2026, 6, 1), dash),
+    };
+    for (const ArchiveEntry& entry : entries)
+        writeCard(entry.id, encodeArchiveCard(entry));
+    ReportArchive archive(archivePath());
+
+    const struct Case {
+        QString serial;
+        QString excluding;
+        QStringList expected;
+    } cases[] = {
+        {"SERIAL1", "VXR-9", {"VXR-3", "VXR-2", "VXR-1"}},
+        {"SERIAL1", "VXR-3", {"VXR-2", "VXR-1"}},
+        {"SERIAL2", "VXR-4", {}},
+        {"serial1", "VXR-9", {}},
+        {dash, "VXR-9", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(archive.history(c.serial, c.excluding)), c.expected) << c.serial.toStdString();
+}
+
+} // namespace
