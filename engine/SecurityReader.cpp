@@ -21,164 +21,131 @@ QString normalisedAnswer(const CommandRunner& run, const QString& path, const QS
     return runTool(run, path, arguments, true).output().trimmed().toLower();
 }
 
-RodadItem versionRow(const QString& macOSVersion)
+RodadItem row(const QString& title, const QString& value, RodadStatus status, const QString& symbol,
+              const QString& detail = QString())
 {
     RodadItem item;
-    item.title = QStringLiteral("Versione di macOS");
-    item.value = macOSVersion;
-    item.status = RodadStatus::info;
-    item.symbol = QStringLiteral("apple.logo");
+    item.title = title;
+    item.value = value;
+    item.status = status;
+    item.detail = detail;
+    item.symbol = symbol;
     return item;
 }
 
 RodadItem fileVaultRow(const CommandRunner& run)
 {
     const QString answer = normalisedAnswer(run, QStringLiteral("/usr/bin/fdesetup"), {QStringLiteral("status")});
-    RodadItem item;
-    item.title = QStringLiteral("FileVault");
-    item.symbol = QStringLiteral("lock.shield");
-    if (answer.contains(QLatin1String("filevault is on"))) {
-        item.value = QStringLiteral("Attivo");
-        item.status = RodadStatus::ok;
-        item.detail = QStringLiteral("Il disco è cifrato.");
-    } else if (answer.contains(QLatin1String("filevault is off"))) {
-        item.value = QStringLiteral("Disattivato");
-        item.status = RodadStatus::info;
-        item.detail =
-            QStringLiteral("Il disco non è cifrato. È consigliato a chi usa il Mac; per la vendita non è un problema.");
-    } else if (!answer.isEmpty()) {
-        // Encryption or decryption under way: the tool reports progress instead.
-        item.value = QStringLiteral("In corso");
-        item.status = RodadStatus::info;
-    } else {
-        item.value = QStringLiteral("Non rilevato");
-        item.status = RodadStatus::unknown;
+    const QString title = QStringLiteral("FileVault");
+    const QString symbol = QStringLiteral("lock.shield");
+    if (answer.contains(QLatin1String("filevault is on")))
+        return row(title, QStringLiteral("Attivo"), RodadStatus::ok, symbol, QStringLiteral("Il disco è cifrato."));
+    if (answer.contains(QLatin1String("filevault is off"))) {
+        return row(title, QStringLiteral("Disattivato"), RodadStatus::info, symbol,
+                   QStringLiteral("Il disco non è cifrato. È consigliato a chi usa il Mac; per la vendita non è un "
+                                  "problema."));
     }
-    return item;
+    // Encryption or decryption under way: the tool reports progress instead.
+    if (!answer.isEmpty())
+        return row(title, QStringLiteral("In corso"), RodadStatus::info, symbol);
+    return row(title, QStringLiteral("Non rilevato"), RodadStatus::unknown, symbol);
 }
 
 RodadItem integrityRow(const CommandRunner& run)
 {
     const QString answer = normalisedAnswer(run, QStringLiteral("/usr/bin/csrutil"), {QStringLiteral("status")});
-    RodadItem item;
-    item.title = QStringLiteral("Protezione dell'integrità di sistema");
-    if (answer.contains(QLatin1String("status: enabled"))) {
-        item.value = QStringLiteral("Attiva");
-        item.status = RodadStatus::ok;
-        item.symbol = QStringLiteral("checkmark.shield");
-    } else if (answer.contains(QLatin1String("disabled")) || answer.contains(QLatin1String("custom"))) {
-        item.value = QStringLiteral("Disattivata o modificata");
-        item.status = RodadStatus::warning;
-        item.detail = QStringLiteral("La protezione (SIP) è stata cambiata. Si riattiva dalla modalità di recupero "
-                                     "con il comando csrutil enable.");
-        item.symbol = QStringLiteral("exclamationmark.shield");
-    } else {
-        item.value = QStringLiteral("Non rilevata");
-        item.status = RodadStatus::unknown;
-        item.symbol = QStringLiteral("shield");
+    const QString title = QStringLiteral("Protezione dell'integrità di sistema");
+    if (answer.contains(QLatin1String("status: enabled")))
+        return row(title, QStringLiteral("Attiva"), RodadStatus::ok, QStringLiteral("checkmark.shield"));
+    if (answer.contains(QLatin1String("disabled")) || answer.contains(QLatin1String("custom"))) {
+        return row(title, QStringLiteral("Disattivata o modificata"), RodadStatus::warning,
+                   QStringLiteral("exclamationmark.shield"),
+                   QStringLiteral("La protezione (SIP) è stata cambiata. Si riattiva dalla modalità di recupero con "
+                                  "il comando csrutil enable."));
     }
-    return item;
+    return row(title, QStringLiteral("Non rilevata"), RodadStatus::unknown, QStringLiteral("shield"));
 }
 
 RodadItem gatekeeperRow(const CommandRunner& run)
 {
     const QString answer = normalisedAnswer(run, QStringLiteral("/usr/sbin/spctl"), {QStringLiteral("--status")});
-    RodadItem item;
-    item.title = QStringLiteral("Gatekeeper");
+    const QString title = QStringLiteral("Gatekeeper");
     if (answer.contains(QLatin1String("assessments enabled"))) {
-        item.value = QStringLiteral("Attivo");
-        item.status = RodadStatus::ok;
-        item.detail = QStringLiteral("macOS controlla le app scaricate prima di aprirle.");
-        item.symbol = QStringLiteral("hand.raised");
-    } else if (answer.contains(QLatin1String("assessments disabled"))) {
-        item.value = QStringLiteral("Disattivato");
-        item.status = RodadStatus::info;
-        item.detail = QStringLiteral("Le app scaricate si aprono senza il controllo di macOS. Può essere una scelta "
-                                     "di chi usa il Mac; prima di consegnarlo a un nuovo proprietario conviene "
-                                     "riattivarlo.");
-        item.symbol = QStringLiteral("hand.raised.slash");
-    } else {
-        item.value = QStringLiteral("Non rilevato");
-        item.status = RodadStatus::unknown;
-        item.symbol = QStringLiteral("hand.raised");
+        return row(title, QStringLiteral("Attivo"), RodadStatus::ok, QStringLiteral("hand.raised"),
+                   QStringLiteral("macOS controlla le app scaricate prima di aprirle."));
     }
-    return item;
+    if (answer.contains(QLatin1String("assessments disabled"))) {
+        return row(title, QStringLiteral("Disattivato"), RodadStatus::info, QStringLiteral("hand.raised.slash"),
+                   QStringLiteral("Le app scaricate si aprono senza il controllo di macOS. Può essere una scelta di "
+                                  "chi usa il Mac; prima di consegnarlo a un nuovo proprietario conviene "
+                                  "riattivarlo."));
+    }
+    return row(title, QStringLiteral("Non rilevato"), RodadStatus::unknown, QStringLiteral("hand.raised"));
 }
 
 RodadItem firewallRow(const CommandRunner& run)
 {
     const QString answer = normalisedAnswer(run, QStringLiteral("/usr/libexec/ApplicationFirewall/socketfilterfw"),
                                             {QStringLiteral("--getglobalstate")});
-    RodadItem item;
-    item.title = QStringLiteral("Firewall");
-    item.symbol = QStringLiteral("flame");
-    if (answer.contains(QLatin1String("enabled"))) {
-        item.value = QStringLiteral("Attivo");
-        item.status = RodadStatus::ok;
-    } else if (answer.contains(QLatin1String("disabled"))) {
-        item.value = QStringLiteral("Disattivato");
-        item.status = RodadStatus::info;
-        item.detail = QStringLiteral("È l'impostazione predefinita di macOS.");
-    } else {
-        item.value = QStringLiteral("Non rilevato");
-        item.status = RodadStatus::unknown;
+    const QString title = QStringLiteral("Firewall");
+    const QString symbol = QStringLiteral("flame");
+    if (answer.contains(QLatin1String("enabled")))
+        return row(title, QStringLiteral("Attivo"), RodadStatus::ok, symbol);
+    if (answer.contains(QLatin1String("disabled"))) {
+        return row(title, QStringLiteral("Disattivato"), RodadStatus::info, symbol,
+                   QStringLiteral("È l'impostazione predefinita di macOS."));
     }
-    return item;
+    return row(title, QStringLiteral("Non rilevato"), RodadStatus::unknown, symbol);
 }
 
 RodadItem automaticLoginRow(const CommandRunner& run)
 {
     // Only whether a user is set matters; the user's name is never kept.
-    const CommandResult result = runTool(run, QStringLiteral("/usr/bin/defaults"),
-                                         {QStringLiteral("read"), QStringLiteral("/Library/Preferences/com.apple.loginwindow"),
-                                          QStringLiteral("autoLoginUser")},
-                                         false);
-    const bool userSet = result.status == 0 && !result.output().trimmed().isEmpty();
-    RodadItem item;
-    item.title = QStringLiteral("Login automatico");
-    item.symbol = QStringLiteral("person.badge.key");
-    if (userSet) {
-        item.value = QStringLiteral("Attivo");
-        item.status = RodadStatus::warning;
-        item.detail = QStringLiteral("Il Mac si apre senza chiedere la password.");
-    } else {
-        item.value = QStringLiteral("Disattivato");
-        item.status = RodadStatus::ok;
+    const CommandResult result =
+        runTool(run, QStringLiteral("/usr/bin/defaults"),
+                {QStringLiteral("read"), QStringLiteral("/Library/Preferences/com.apple.loginwindow"),
+                 QStringLiteral("autoLoginUser")},
+                false);
+    const QString title = QStringLiteral("Login automatico");
+    const QString symbol = QStringLiteral("person.badge.key");
+    if (result.status == 0 && !result.output().trimmed().isEmpty()) {
+        return row(title, QStringLiteral("Attivo"), RodadStatus::warning, symbol,
+                   QStringLiteral("Il Mac si apre senza chiedere la password."));
     }
-    return item;
+    return row(title, QStringLiteral("Disattivato"), RodadStatus::ok, symbol);
 }
 
 RodadItem profilesRow(const CommandRunner& run)
 {
     const QString answer = normalisedAnswer(run, QStringLiteral("/usr/bin/profiles"), {QStringLiteral("list")});
-    RodadItem item;
-    item.title = QStringLiteral("Profili di configurazione");
-    item.symbol = QStringLiteral("doc.badge.gearshape");
-    if (answer.contains(QLatin1String("there are no configuration profiles"))) {
-        item.value = QStringLiteral("Nessuno");
-        item.status = RodadStatus::ok;
-    } else if (answer.contains(QLatin1String("profileidentifier"))) {
+    const QString title = QStringLiteral("Profili di configurazione");
+    const QString symbol = QStringLiteral("doc.badge.gearshape");
+    if (answer.contains(QLatin1String("there are no configuration profiles")))
+        return row(title, QStringLiteral("Nessuno"), RodadStatus::ok, symbol);
+    if (answer.contains(QLatin1String("profileidentifier"))) {
         const QStringList lines = answer.split(QLatin1Char('\n'));
         const auto count = std::count_if(lines.cbegin(), lines.cend(), [](const QString& line) {
             return line.contains(QLatin1String("profileidentifier"));
         });
-        item.value = QString::number(count) + QStringLiteral(" installati");
-        item.status = RodadStatus::warning;
-        item.detail = QStringLiteral("Controlla in Impostazioni di Sistema → Generali → Gestione dispositivi e "
-                                     "rimuovi quelli che non servono.");
-    } else {
-        item.value = QStringLiteral("Non rilevati");
-        item.status = RodadStatus::unknown;
+        return row(title, QString::number(count) + QStringLiteral(" installati"), RodadStatus::warning, symbol,
+                   QStringLiteral("Controlla in Impostazioni di Sistema → Generali → Gestione dispositivi e rimuovi "
+                                  "quelli che non servono."));
     }
-    return item;
+    return row(title, QStringLiteral("Non rilevati"), RodadStatus::unknown, symbol);
 }
 
 } // namespace
 
 std::vector<RodadItem> readSecurityItems(const QString& macOSVersion, const CommandRunner& run)
 {
-    return {versionRow(macOSVersion), fileVaultRow(run),  integrityRow(run),   gatekeeperRow(run),
-            firewallRow(run),         automaticLoginRow(run), profilesRow(run)};
+    // The list is built in order, so the tools run one after another as the rows read.
+    return {row(QStringLiteral("Versione di macOS"), macOSVersion, RodadStatus::info, QStringLiteral("apple.logo")),
+            fileVaultRow(run),
+            integrityRow(run),
+            gatekeeperRow(run),
+            firewallRow(run),
+            automaticLoginRow(run),
+            profilesRow(run)};
 }
 
 } // namespace rodad
