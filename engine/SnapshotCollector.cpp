@@ -1,6 +1,8 @@
 #include "engine/SnapshotCollector.h"
 
 #include "engine/DeviceReader.h"
+#include "engine/LockReader.h"
+#include "engine/SecurityReader.h"
 #include "engine/SystemProfiler.h"
 
 namespace rodad {
@@ -16,7 +18,10 @@ SystemSnapshot collectSnapshot(const SystemSources& sources)
     snapshot.device = readDeviceInfo(hardware, software,
                                      {*sources.registry, *sources.kernel, *sources.process, *sources.defaults});
     snapshot.device.isLaptop = snapshot.device.isLaptop || snapshot.battery.present;
-    // Storage, locks, security and start-up items: their readers fill these next.
+    // Storage: its reader fills this next.
+    snapshot.locks = readLockItems(hardware, sources);
+    snapshot.security = readSecurityItems(snapshot.device.macOS, sources.run);
+    // Start-up items: their reader fills these next.
     snapshot.collectedAt = QDateTime::currentDateTime();
     return snapshot;
 }

@@ -1,5 +1,6 @@
 #include "engine/SystemSources.h"
 
+#include "platform/CloudIdentity.h"
 #include "platform/DeviceRegistry.h"
 #include "platform/KernelValues.h"
 #include "platform/ProcessInfo.h"
@@ -18,6 +19,7 @@ SystemSources SystemSources::thisMachine()
     sources.process = std::make_shared<LinuxProcessInfo>();
     sources.homeFolder = QDir::homePath();
     sources.defaults = std::make_shared<PlistUserDefaults>(sources.homeFolder);
+    sources.cloudIdentity = std::make_shared<NoCloudIdentity>();
     return sources;
 }
 

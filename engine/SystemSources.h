@@ -8,6 +8,7 @@
 
 namespace rodad {
 
+class CloudIdentity;
 class DeviceRegistry;
 class KernelValues;
 class ProcessInfo;
@@ -21,6 +22,7 @@ struct SystemSources {
     std::shared_ptr<const KernelValues> kernel;
     std::shared_ptr<const ProcessInfo> process;
     std::shared_ptr<const UserDefaults> defaults;
+    std::shared_ptr<const CloudIdentity> cloudIdentity;
     QString rootFolder = QStringLiteral("/");  // system folders (/Library/LaunchAgents, /Applications)
     QString homeFolder;                        // the user's home folder
 
