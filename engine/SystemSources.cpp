@@ -1,9 +1,12 @@
 #include "engine/SystemSources.h"
 
+#include "platform/BatteryService.h"
+#include "platform/CodeSignature.h"
 #include "platform/DeviceRegistry.h"
 #include "platform/KernelValues.h"
 #include "platform/ProcessInfo.h"
 #include "platform/UserDefaults.h"
+#include "platform/VolumeInfo.h"
 
 #include <QDir>
 
@@ -18,6 +21,9 @@ SystemSources SystemSources::thisMachine()
     sources.process = std::make_shared<LinuxProcessInfo>();
     sources.homeFolder = QDir::homePath();
     sources.defaults = std::make_shared<PlistUserDefaults>(sources.homeFolder);
+    sources.battery = std::make_shared<SysfsBatteryService>();
+    sources.volumes = std::make_shared<StatvfsVolumeInfo>();
+    sources.codeSignature = std::make_shared<NoCodeSignature>();
     return sources;
 }
 

@@ -12,11 +12,12 @@ std::shared_ptr<Dialogs>& sharedSlot()
 template <typename T>
 T takeFront(std::deque<T>& queue, T fallback)
 {
-    if (queue.empty())
-        return fallback;
-    T value = std::move(queue.front());
-    queue.pop_front();
-    return value;
+    // Assigning into the fallback keeps GCC 12 from a false maybe-uninitialized warning.
+    if (!queue.empty()) {
+        fallback = std::move(queue.front());
+        queue.pop_front();
+    }
+    return fallback;
 }
 } // namespace
 
