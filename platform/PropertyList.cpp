@@ -1,6 +1,6 @@
 #include "platform/PropertyList.h"
 
-#include "platform/PlistNesting.h"
+#include "platform/PlistSafety.h"
 
 #include <QDateTime>
 
@@ -127,8 +127,9 @@ std::optional<QVariant> parsePropertyList(const QByteArray& bytes)
 {
     if (bytes.isEmpty() || bytes.size() > std::numeric_limits<uint32_t>::max())
         return std::nullopt;
-    // libplist recurses as deep as the input nests: refuse hostile depths before it sees them.
-    if (!plistNestingWithin(bytes, kMaxDepth))
+    // libplist recurses as deep as the input nests and aborts on a NUL inside a text:
+    // refuse such input before it sees it.
+    if (!isSafeForPlistParser(bytes, kMaxDepth))
         return std::nullopt;
     plist_t root = nullptr;
     const auto length = static_cast<uint32_t>(bytes.size());

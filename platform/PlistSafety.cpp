@@ -1,4 +1,4 @@
-#include "platform/PlistNesting.h"
+#include "platform/PlistSafety.h"
 
 #include <cstdint>
 #include <cstring>
@@ -8,7 +8,7 @@ namespace rodad {
 
 namespace {
 
-// ---- XML: count open container tags, skipping comments, CDATA and declarations.
+// ---- XML: no NUL byte; count open container tags, skipping comments, CDATA and declarations.
 
 bool startsWith(const char* p, const char* end, const char* text)
 {
@@ -42,8 +42,11 @@ size_t containerName(const char* p, const char* end)
     return 0;
 }
 
-bool xmlNestingWithin(const char* p, const char* end, int maxDepth)
+bool xmlIsSafe(const char* p, const char* end, int maxDepth)
 {
+    // A NUL is no XML character at all; libplist would keep it inside a text.
+    if (std::memchr(p, '\0', static_cast<size_t>(end - p)) != nullptr)
+        return false;
     int depth = 0;
     while (p < end) {
         if (*p != '<') {
@@ -72,7 +75,8 @@ bool xmlNestingWithin(const char* p, const char* end, int maxDepth)
     return true;
 }
 
-// ---- Binary: follow the object references from the root, memoising each object's depth.
+// ---- Binary: follow the object references from the root, memoising each object's depth
+// and looking into every text on the way.
 
 class BinaryPlist {
 public:
@@ -99,27 +103,32 @@ public:
     uint64_t objectCount() const { return m_objectCount; }
     uint64_t root() const { return m_root; }
 
-    // The references held by an object (none for a scalar); false when they cannot be read.
+    // The references held by an object (none for a scalar); false when they cannot be
+    // read or the object is a text holding a NUL character.
     bool children(uint64_t index, std::vector<uint64_t>& out) const
     {
         out.clear();
         const uint64_t offset = bigEndian(m_data + m_tableOffset + index * m_offsetSize, m_offsetSize);
         if (offset < 8 || offset >= m_tableOffset)
             return false;
-        const unsigned char marker = m_data[offset];
-        const unsigned kind = marker >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD)
+        const unsigned kind = m_data[offset] >> 4;
+        const bool container = kind == 0xA || kind == 0xC || kind == 0xD;
+        const bool text = kind == 0x5 || kind == 0x6 || kind == 0x7;
+        if (!container && !text)
             return true;
-        uint64_t count = marker & 0x0F;
-        uint64_t position = offset + 1;
-        if (count == 0x0F) {
-            if (position >= m_tableOffset || (m_data[position] >> 4) != 0x1)
+        uint64_t count = 0;
+        uint64_t position = 0;
+        if (!readCount(offset, count, position))
+            return false;
+        if (text) {
+            const uint64_t width = kind == 0x6 ? 2 : 1;  // UTF-16 units, or ASCII/UTF-8 bytes
+            if (count > (m_tableOffset - position) / width)
                 return false;
-            const unsigned width = 1u << (m_data[position] & 0x0F);
-            if (width > 8 || position + 1 + width > m_tableOffset)
-                return false;
-            count = bigEndian(m_data + position + 1, width);
-            position += 1 + width;
+            for (uint64_t i = 0; i < count; ++i) {
+                if (bigEndian(m_data + position + i * width, static_cast<unsigned>(width)) == 0)
+                    return false;
+            }
+            return true;
         }
         const uint64_t refs = kind == 0xD ? 2 : 1;
         const uint64_t available = (m_tableOffset - position) / m_refSize;
@@ -136,6 +145,24 @@ public:
     }
 
 private:
+    // The element count of the object at offset (in its marker, or in the integer
+    // object after it) and where its contents begin.
+    bool readCount(uint64_t offset, uint64_t& count, uint64_t& position) const
+    {
+        count = m_data[offset] & 0x0F;
+        position = offset + 1;
+        if (count != 0x0F)
+            return true;
+        if (position >= m_tableOffset || (m_data[position] >> 4) != 0x1)
+            return false;
+        const unsigned width = 1u << (m_data[position] & 0x0F);
+        if (width > 8 || position + 1 + width > m_tableOffset)
+            return false;
+        count = bigEndian(m_data + position + 1, width);
+        position += 1 + width;
+        return true;
+    }
+
     static uint64_t bigEndian(const unsigned char* p, unsigned width)
     {
         uint64_t value = 0;
@@ -153,7 +180,7 @@ private:
     uint64_t m_tableOffset = 0;
 };
 
-bool binaryNestingWithin(const unsigned char* data, size_t size, int maxDepth)
+bool binaryIsSafe(const unsigned char* data, size_t size, int maxDepth)
 {
     BinaryPlist plist(data, size);
     if (!plist.readTrailer())
@@ -204,14 +231,14 @@ bool binaryNestingWithin(const unsigned char* data, size_t size, int maxDepth)
 
 } // namespace
 
-bool plistNestingWithin(const QByteArray& bytes, int maxDepth)
+bool isSafeForPlistParser(const QByteArray& bytes, int maxDepth)
 {
     const char* begin = bytes.constData();
     const char* end = begin + bytes.size();
     if (startsWith(begin, end, "bplist00"))
-        return binaryNestingWithin(reinterpret_cast<const unsigned char*>(begin), static_cast<size_t>(bytes.size()),
+        return binaryIsSafe(reinterpret_cast<const unsigned char*>(begin), static_cast<size_t>(bytes.size()),
                                    maxDepth);
-    return xmlNestingWithin(begin, end, maxDepth);
+    return xmlIsSafe(begin, end, maxDepth);
 }
 
 } // namespace rodad

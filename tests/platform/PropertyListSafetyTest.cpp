@@ -1,4 +1,4 @@
-#include "platform/PlistNesting.h"
+#include "platform/PlistSafety.h"
 #include "platform/PropertyList.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,23 @@ QByteArray binaryNest(quint32 levels, int tailTarget = -1)
     return out;
 }
 
+// A binary list whose root is one text object (marker, then its bytes).
+QByteArray binaryText(char marker, const QByteArray& content)
+{
+    QByteArray out = "bplist00";
+    out.append(marker);
+    out.append(content);
+    const quint64 table = static_cast<quint64>(out.size());
+    out.append(char(8));  // the one offset: right after the header
+    out.append(QByteArray(6, '\0'));
+    out.append(char(1));
+    out.append(char(1));
+    appendBigEndian(out, 1, 8);
+    appendBigEndian(out, 0, 8);
+    appendBigEndian(out, table, 8);
+    return out;
+}
+
 int depthOf(const QVariant& value)
 {
     int depth = 0;
@@ -65,7 +82,7 @@ int depthOf(const QVariant& value)
 
 } // namespace
 
-TEST(PropertyListNesting, ReasonableDepthsParse)
+TEST(PropertyListSafety, ReasonableDepthsParse)
 {
     const std::optional<QVariant> xml = parsePropertyList(xmlNest(100));
     ASSERT_TRUE(xml);
@@ -78,7 +95,7 @@ TEST(PropertyListNesting, ReasonableDepthsParse)
                                   + QByteArray("<dict></dict>").repeated(10000) + "</array></plist>"));
 }
 
-TEST(PropertyListNesting, HostileDepthsAreRefusedWithoutCrashing)
+TEST(PropertyListSafety, HostileDepthsAreRefusedWithoutCrashing)
 {
     EXPECT_FALSE(parsePropertyList(xmlNest(300000)));
     EXPECT_FALSE(parsePropertyList(binaryNest(300000)));
@@ -86,11 +103,11 @@ TEST(PropertyListNesting, HostileDepthsAreRefusedWithoutCrashing)
     EXPECT_FALSE(parsePropertyList(xmlNest(300000, "<!--" + QByteArray("</array>").repeated(300000) + "-->")));
     EXPECT_FALSE(
         parsePropertyList(xmlNest(300000, "<string><![CDATA[" + QByteArray("</array>").repeated(300000) + "]]></string>")));
-    EXPECT_FALSE(plistNestingWithin(xmlNest(257), 256));
-    EXPECT_TRUE(plistNestingWithin(xmlNest(256), 256));
+    EXPECT_FALSE(isSafeForPlistParser(xmlNest(257), 256));
+    EXPECT_TRUE(isSafeForPlistParser(xmlNest(256), 256));
 }
 
-TEST(PropertyListNesting, BrokenBinaryStructuresAreRefused)
+TEST(PropertyListSafety, BrokenBinaryStructuresAreRefused)
 {
     EXPECT_FALSE(parsePropertyList(binaryNest(5, 0)));  // the last array points back at the root
     QByteArray badTable = binaryNest(5);
@@ -100,4 +117,17 @@ TEST(PropertyListNesting, BrokenBinaryStructuresAreRefused)
     badRef[9] = char(0x7F);  // first reference far past the object count
     EXPECT_FALSE(parsePropertyList(badRef));
     EXPECT_FALSE(parsePropertyList(binaryNest(5).left(30)));
+}
+
+TEST(PropertyListSafety, TextsWithANulCharacterAreRefused)
+{
+    // libplist aborts the process when it hands out such a text or key.
+    const QByteArray nul(1, '\0');
+    EXPECT_FALSE(parsePropertyList("<plist version=\"1.0\"><string>/System/Lib" + nul + "ary</string></plist>"));
+    EXPECT_FALSE(parsePropertyList("<plist version=\"1.0\"><dict><key>La" + nul + "bel</key><true/></dict></plist>"));
+    EXPECT_FALSE(parsePropertyList(binaryText(char(0x53), QByteArray("a\0b", 3))));
+    EXPECT_FALSE(parsePropertyList(binaryText(char(0x62), QByteArray("\0a\0\0", 4))));
+
+    EXPECT_EQ(parsePropertyList(binaryText(char(0x53), "abc")), QVariant(QStringLiteral("abc")));
+    EXPECT_EQ(parsePropertyList(binaryText(char(0x62), QByteArray("\0a\0\xe9", 4))), QVariant(QStringLiteral("a\u00e9")));
 }
