@@ -43,6 +43,8 @@ BatteryInfo read(const QVariantMap& profiler, const Props& registry)
 
 } // namespace
 
+namespace {
+
 struct StatusCase {
     const char* name;
     std::optional<QString> capacity;
@@ -51,6 +53,8 @@ struct StatusCase {
     std::optional<int> designCycles;  // DesignCycleCount9C in the registry
     RodadStatus expected;
 };
+
+} // namespace
 
 TEST(BatteryReader, StatusFollowsCapacityConditionAndCycles)
 {
@@ -129,12 +133,16 @@ TEST(BatteryReader, ProfilerAloneGivesNoLiveValues)
     EXPECT_EQ(battery.status, RodadStatus::problem);
 }
 
+namespace {
+
 struct PresenceCase {
     const char* name;
     QVariantMap profiler;
     Props registry;
     bool present;
 };
+
+} // namespace
 
 TEST(BatteryReader, PresenceComesFromTheProfilerItemOrTheInstalledFlag)
 {
@@ -166,6 +174,8 @@ TEST(BatteryReader, PresenceComesFromTheProfilerItemOrTheInstalledFlag)
     }
 }
 
+namespace {
+
 struct EstimateCase {
     const char* name;
     QVariantMap registry;
@@ -173,6 +183,8 @@ struct EstimateCase {
     std::optional<int> percent;
     bool estimated;
 };
+
+} // namespace
 
 TEST(BatteryReader, EstimatesTheCapacityFromFullChargeOverDesign)
 {
@@ -209,10 +221,14 @@ TEST(BatteryReader, EstimatesTheCapacityFromFullChargeOverDesign)
     EXPECT_EQ(read({}, caps("AppleRawMaxCapacity", 3400, 5000)).status, RodadStatus::problem);
 }
 
+namespace {
+
 struct ReportedCapacityCase {
     QVariant text;
     std::optional<int> percent;
 };
+
+} // namespace
 
 TEST(BatteryReader, ReportedCapacityKeepsOnlyTheDigits)
 {
@@ -234,11 +250,15 @@ TEST(BatteryReader, ReportedCapacityKeepsOnlyTheDigits)
     }
 }
 
+namespace {
+
 struct ChargeCase {
     QVariant current;
     QVariant max;
     std::optional<int> percent;
 };
+
+} // namespace
 
 TEST(BatteryReader, ChargePercentFromCurrentAndMaxCapacity)
 {
@@ -266,11 +286,15 @@ TEST(BatteryReader, ChargePercentFromCurrentAndMaxCapacity)
     }
 }
 
+namespace {
+
 struct TemperatureCase {
     const char* name;
     QVariantMap registry;
     std::optional<double> celsius;
 };
+
+} // namespace
 
 TEST(BatteryReader, TemperatureInHundredthsOfADegree)
 {
@@ -305,6 +329,8 @@ TEST(BatteryReader, DesignCyclesDefaultToOneThousand)
     EXPECT_EQ(read({}, own).designCycles, 1500);
 }
 
+namespace {
+
 struct FirstPositiveCase {
     const char* name;
     QStringList keys;
@@ -312,6 +338,8 @@ struct FirstPositiveCase {
     std::optional<QVariantMap> secondary;
     std::optional<int> expected;
 };
+
+} // namespace
 
 TEST(BatteryReader, FirstPositiveIntLooksKeyByKeyPrimaryFirst)
 {

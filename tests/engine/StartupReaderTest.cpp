@@ -81,6 +81,8 @@ TEST(StartupReader, FoldersInOrderNamesInCodePointOrder)
     EXPECT_NE(items.front().id, items.back().id);
 }
 
+namespace {
+
 struct FixtureJobCase {
     const char* file;
     QString label;
@@ -89,6 +91,8 @@ struct FixtureJobCase {
     bool programMissing;
     bool disabled;
 };
+
+} // namespace
 
 TEST(StartupReader, ReadsXmlBinaryAndBrokenJobFiles)
 {
@@ -122,6 +126,8 @@ TEST(StartupReader, ReadsXmlBinaryAndBrokenJobFiles)
     }
 }
 
+namespace {
+
 struct FieldCase {
     const char* name;
     QVariantMap job;
@@ -129,6 +135,8 @@ struct FieldCase {
     QString program;
     bool disabled;
 };
+
+} // namespace
 
 TEST(StartupReader, FieldRulesAndWrongTypes)
 {

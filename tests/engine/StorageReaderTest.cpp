@@ -98,11 +98,15 @@ TEST(StorageReader, SizeStandsInForTotalSize)
     EXPECT_EQ(storage.status, RodadStatus::problem);  // "Failing", plenty of free space
 }
 
+namespace {
+
 struct RootAnswerCase {
     const char* name;
     CommandResult answer;
     QString secondTarget;  // empty: no second query, the whole disk is disk0
 };
+
+} // namespace
 
 TEST(StorageReader, UnusableRootAnswersSkipThePhysicalStore)
 {
@@ -138,12 +142,16 @@ TEST(StorageReader, UnusableRootAnswersSkipThePhysicalStore)
     }
 }
 
+namespace {
+
 struct StatusCase {
     const char* name;
     std::optional<QString> smart;
     std::optional<VolumeCapacities> volume;
     RodadStatus expected;
 };
+
+} // namespace
 
 TEST(StorageReader, SmartTextAndTheNinetyPercentRule)
 {

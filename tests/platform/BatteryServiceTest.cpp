@@ -77,12 +77,16 @@ TEST(SysfsBatteryService, NoSystemBatteryGivesNone)
     EXPECT_FALSE(SysfsBatteryService(empty.path()).properties());
 }
 
+namespace {
+
 struct SysfsValueCase {
     const char* name;
     std::map<QString, QByteArray> attributes;
     const char* key;
     QVariant expected;  // invalid: the key is absent
 };
+
+} // namespace
 
 TEST(SysfsBatteryService, BadValuesAreSkipped)
 {
@@ -121,12 +125,16 @@ TEST(SysfsBatteryService, BadValuesAreSkipped)
     EXPECT_FALSE(batteryWith({{"capacity", "x\n"}})->contains(QStringLiteral("MaxCapacity")));
 }
 
+namespace {
+
 struct MainsCase {
     const char* name;
     std::map<QString, QByteArray> mains;
     QVariant external;
     QVariant watts;
 };
+
+} // namespace
 
 TEST(SysfsBatteryService, AdapterFromTheMainsSupply)
 {
