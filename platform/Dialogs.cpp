@@ -14,9 +14,10 @@ T takeFront(std::deque<T>& queue, T fallback)
 {
     if (queue.empty())
         return fallback;
-    T value = std::move(queue.front());
+    // Swapping rather than moving out keeps GCC 12 from a false maybe-uninitialized warning.
+    std::swap(fallback, queue.front());
     queue.pop_front();
-    return value;
+    return fallback;
 }
 } // namespace
 
