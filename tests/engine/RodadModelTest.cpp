@@ -15,26 +15,35 @@ using namespace rodad;
 namespace {
 
 // Each analysis reads a Mac whose serial names the call ("S0", "S1", …); each scan lists
-// one application named after the call.
+// one application named after the call ("App0", …).
 class ModelStates : public ::testing::Test {
 protected:
+    // A fresh model with fresh jobs; the calls an earlier model left blocked are released
+    // first, so that model can finish.
     void makeModel(bool hasBattery = false)
     {
-        m_hasBattery = hasBattery;
-        model = std::make_unique<RodadModel>(collector.function(), scanner.function());
+        collector.reset();
+        scanner.reset();
+        model.reset();
+        collector = std::make_unique<BlockingJob<SystemSnapshot>>(
+            [hasBattery](int call) { return makeSnapshot(hasBattery, QStringLiteral("S%1").arg(call)); });
+        scanner = std::make_unique<BlockingJob<std::vector<AppSignature>>>([](int call) {
+            return std::vector<AppSignature>{makeApp(QStringLiteral("App%1").arg(call), SignatureKind::adhoc)};
+        });
+        model = std::make_unique<RodadModel>(collector->function(), scanner->function());
     }
 
     // Runs one whole analysis and its scan.
     void analyseToTheEnd()
     {
-        const int collections = collector.started();
-        const int scans = scanner.started();
+        const int collections = collector->started();
+        const int scans = scanner->started();
         model->analyze();
-        WAIT_UNTIL(collector.started() == collections + 1);
-        collector.release();
+        WAIT_UNTIL(collector->started() == collections + 1);
+        collector->release();
         WAIT_UNTIL(!model->isRunning());
-        WAIT_UNTIL(scanner.started() == scans + 1);
-        scanner.release();
+        WAIT_UNTIL(scanner->started() == scans + 1);
+        scanner->release();
         WAIT_UNTIL(!model->isScanningApps());
     }
 
@@ -83,15 +92,11 @@ protected:
 
     TempTree m_files;
 
-    // Declared before the jobs: the jobs release their calls first when the test ends,
-    // so the model's pool can finish.
+    // Declared before the jobs: they release their calls first when the test ends, so the
+    // model's pool can finish.
     std::unique_ptr<RodadModel> model;
-    bool m_hasBattery = false;
-    BlockingJob<SystemSnapshot> collector{
-        [this](int call) { return makeSnapshot(m_hasBattery, QStringLiteral("S%1").arg(call)); }};
-    BlockingJob<std::vector<AppSignature>> scanner{[](int call) {
-        return std::vector<AppSignature>{makeApp(QStringLiteral("App%1").arg(call), SignatureKind::adhoc)};
-    }};
+    std::unique_ptr<BlockingJob<SystemSnapshot>> collector;
+    std::unique_ptr<BlockingJob<std::vector<AppSignature>>> scanner;
 };
 
 } // namespace
@@ -112,7 +117,7 @@ TEST_F(ModelStates, InitialValues)
                     .match(model->reportID())
                     .hasMatch())
         << model->reportID().toStdString();
-    EXPECT_EQ(collector.started(), 0);
+    EXPECT_EQ(collector->started(), 0);
 }
 
 TEST_F(ModelStates, AnalysisPublishesItsResultsTogetherThenScans)
@@ -134,11 +139,11 @@ TEST_F(ModelStates, AnalysisPublishesItsResultsTogetherThenScans)
     model->analyze();
     EXPECT_TRUE(model->isRunning());   // already set when analyze returns
     EXPECT_EQ(running.count(), 1);
-    WAIT_UNTIL(collector.started() == 1);
+    WAIT_UNTIL(collector->started() == 1);
     EXPECT_FALSE(model->snapshot());
-    EXPECT_EQ(scanner.started(), 0);   // no scan before the snapshot is published
+    EXPECT_EQ(scanner->started(), 0);   // no scan before the snapshot is published
 
-    collector.release();
+    collector->release();
     WAIT_UNTIL(model->snapshot());
     EXPECT_EQ(serial(), QStringLiteral("S0"));
     EXPECT_FALSE(seenRunning);
@@ -146,8 +151,8 @@ TEST_F(ModelStates, AnalysisPublishesItsResultsTogetherThenScans)
     EXPECT_EQ(seenCharging, TestResult::notApplicable);
     EXPECT_TRUE(model->apps().empty());
 
-    WAIT_UNTIL(scanner.started() == 1);
-    scanner.release();
+    WAIT_UNTIL(scanner->started() == 1);
+    scanner->release();
     WAIT_UNTIL(!model->isScanningApps());
     ASSERT_EQ(model->apps().size(), 1u);
     EXPECT_EQ(model->apps()[0].name, QStringLiteral("App0"));
@@ -163,14 +168,14 @@ TEST_F(ModelStates, SecondAnalyzeWhileRunningChangesNothing)
     model->analyze();
     EXPECT_EQ(running.count(), 1);
     EXPECT_EQ(anyChange.count(), 1);
-    WAIT_UNTIL(collector.started() == 1);
-    collector.release();
+    WAIT_UNTIL(collector->started() == 1);
+    collector->release();
     WAIT_UNTIL(!model->isRunning());
-    WAIT_UNTIL(scanner.started() == 1);
-    scanner.release();
+    WAIT_UNTIL(scanner->started() == 1);
+    scanner->release();
     WAIT_UNTIL(!model->isScanningApps());
-    EXPECT_EQ(collector.started(), 1);
-    EXPECT_EQ(scanner.started(), 1);
+    EXPECT_EQ(collector->started(), 1);
+    EXPECT_EQ(scanner->started(), 1);
     EXPECT_EQ(running.count(), 2);   // on, then off
 }
 
@@ -179,18 +184,18 @@ TEST_F(ModelStates, AnalyzeIfNeededOnlyFromTheEmptyState)
     makeModel();
     model->analyzeIfNeeded();   // empty: starts
     EXPECT_TRUE(model->isRunning());
-    WAIT_UNTIL(collector.started() == 1);
+    WAIT_UNTIL(collector->started() == 1);
     model->analyzeIfNeeded();   // running: nothing
-    collector.release();
+    collector->release();
     WAIT_UNTIL(!model->isRunning());
-    scanner.release();
+    scanner->release();
     WAIT_UNTIL(!model->isScanningApps());
 
     QSignalSpy anyChange(model.get(), &RodadModel::changed);
     model->analyzeIfNeeded();   // snapshot present: nothing
     EXPECT_FALSE(model->isRunning());
     EXPECT_EQ(anyChange.count(), 0);
-    EXPECT_EQ(collector.started(), 1);
+    EXPECT_EQ(collector->started(), 1);
 }
 
 TEST_F(ModelStates, ChargingRule)
@@ -278,12 +283,12 @@ TEST_F(ModelStates, ResetClearsTheInspectionAndKeepsTheErrorMessage)
     EXPECT_TRUE(model->reportID().startsWith(QStringLiteral("VXR-")));
     EXPECT_NE(model->reportID(), oldReport);   // equal only by a one-in-a-million draw
 
-    WAIT_UNTIL(collector.started() == 2);
-    collector.release();
+    WAIT_UNTIL(collector->started() == 2);
+    collector->release();
     WAIT_UNTIL(model->snapshot());
     EXPECT_EQ(serial(), QStringLiteral("S1"));
-    WAIT_UNTIL(scanner.started() == 2);
-    scanner.release();
+    WAIT_UNTIL(scanner->started() == 2);
+    scanner->release();
     WAIT_UNTIL(!model->apps().empty());
     EXPECT_EQ(model->apps()[0].name, QStringLiteral("App1"));
 }
@@ -292,7 +297,7 @@ TEST_F(ModelStates, ResetWhileAnalysingLetsTheRunningAnalysisDeliver)
 {
     makeModel();
     model->analyze();
-    WAIT_UNTIL(collector.started() == 1);
+    WAIT_UNTIL(collector->started() == 1);
     model->setNotes(QStringLiteral("scritto durante la lettura"));
     FunctionalTests tests;
     tests.setResult(TestID::charging, TestResult::passed);
@@ -303,16 +308,16 @@ TEST_F(ModelStates, ResetWhileAnalysingLetsTheRunningAnalysisDeliver)
     EXPECT_TRUE(model->notes().isEmpty());
     EXPECT_EQ(model->tests(), FunctionalTests());
 
-    collector.release();
+    collector->release();
     WAIT_UNTIL(!model->isRunning());
     EXPECT_EQ(serial(), QStringLiteral("S0"));
     // The charging rule applies to the cleared tests.
     EXPECT_EQ(model->tests().entry(TestID::charging).result, TestResult::notApplicable);
-    WAIT_UNTIL(scanner.started() == 1);
-    scanner.release();
+    WAIT_UNTIL(scanner->started() == 1);
+    scanner->release();
     WAIT_UNTIL(!model->isScanningApps());
-    EXPECT_EQ(collector.started(), 1);
-    EXPECT_EQ(scanner.started(), 1);
+    EXPECT_EQ(collector->started(), 1);
+    EXPECT_EQ(scanner->started(), 1);
 }
 
 TEST_F(ModelStates, ScanStillRunningWhenTheNextAnalysisEndsPublishesOnce)
@@ -320,12 +325,10 @@ TEST_F(ModelStates, ScanStillRunningWhenTheNextAnalysisEndsPublishesOnce)
     for (const bool viaReset : {false, true}) {
         SCOPED_TRACE(viaReset ? "after a reset" : "after a re-analysis");
         makeModel();
-        const int collections = collector.started();
-        const int scans = scanner.started();
         model->analyze();
-        WAIT_UNTIL(collector.started() == collections + 1);
-        collector.release();
-        WAIT_UNTIL(scanner.started() == scans + 1);
+        WAIT_UNTIL(collector->started() == 1);
+        collector->release();
+        WAIT_UNTIL(scanner->started() == 1);
 
         QSignalSpy apps(model.get(), &RodadModel::appsChanged);
         QSignalSpy scanning(model.get(), &RodadModel::isScanningAppsChanged);
@@ -333,20 +336,20 @@ TEST_F(ModelStates, ScanStillRunningWhenTheNextAnalysisEndsPublishesOnce)
             model->startNewRodad();
         else
             model->analyze();
-        WAIT_UNTIL(collector.started() == collections + 2);
-        collector.release();
+        WAIT_UNTIL(collector->started() == 2);
+        collector->release();
         WAIT_UNTIL(!model->isRunning());
-        EXPECT_EQ(serial(), QStringLiteral("S%1").arg(collections + 1));
+        EXPECT_EQ(serial(), QStringLiteral("S1"));
         EXPECT_TRUE(model->isScanningApps());
         EXPECT_EQ(scanning.count(), 0);
         EXPECT_EQ(apps.count(), 0);
 
-        scanner.release();
+        scanner->release();
         WAIT_UNTIL(!model->isScanningApps());
         ASSERT_EQ(model->apps().size(), 1u);
-        EXPECT_EQ(model->apps()[0].name, QStringLiteral("App%1").arg(scans));
+        EXPECT_EQ(model->apps()[0].name, QStringLiteral("App0"));
         EXPECT_EQ(apps.count(), 1);
         EXPECT_EQ(scanning.count(), 1);
-        EXPECT_EQ(scanner.started(), scans + 1);   // no second scan was started
+        EXPECT_EQ(scanner->started(), 1);   // no second scan was started
     }
 }
