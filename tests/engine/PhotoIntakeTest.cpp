@@ -202,6 +202,7 @@ TEST(ModelPhotos, UnreadableFilesAreNamedAndTheOthersKept)
     const QByteArray jpeg = encoded(halves(64, 48), "jpeg");
     const QByteArray png = encoded(halves(64, 48), "png");
     const QByteArray heic = fixture(QStringLiteral("photos/red-blue-2000x1000.heic"));
+    const QByteArray large = encoded(halves(640, 480), "jpeg");
     QStringList paths;
     paths << files.write(QStringLiteral("buona.jpg"), jpeg)
           << files.write(QStringLiteral("vuota.jpg"), QByteArray())
@@ -213,6 +214,7 @@ TEST(ModelPhotos, UnreadableFilesAreNamedAndTheOthersKept)
           << files.write(QStringLiteral("enorme.png"), pngClaiming(30000, 30000))
           << files.write(QStringLiteral("tagliata.heic"), heic.left(heic.size() / 2))
           << files.write(QStringLiteral("jpeg chiamato.png"), jpeg)
+          << files.write(QStringLiteral("jpeg a metà.jpg"), large.left(large.size() / 2))
           << files.path(QStringLiteral("sparita.jpg"))
           << files.folder(QStringLiteral("cartella.jpg"));
 
@@ -221,7 +223,9 @@ TEST(ModelPhotos, UnreadableFilesAreNamedAndTheOthersKept)
     QStringList kept;
     for (const ReportPhoto& photo : model.photos())
         kept << photo.name;
-    EXPECT_EQ(kept, QStringList({"buona.jpg", "png chiamato.heic", "jpeg chiamato.png"}));
+    // A JPEG cut inside its picture data still decodes: the part that arrived is shown,
+    // the rest is grey, as the platform's own decoders do.
+    EXPECT_EQ(kept, QStringList({"buona.jpg", "png chiamato.heic", "jpeg chiamato.png", "jpeg a metà.jpg"}));
     EXPECT_EQ(model.errorMessage(),
               QStringLiteral("Queste immagini non si possono leggere: vuota.jpg, testo.jpg, tagliata.png, "
                              "solo intestazione.jpg, enorme.jpg, enorme.png, tagliata.heic, sparita.jpg, "
