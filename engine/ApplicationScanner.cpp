@@ -1,11 +1,16 @@
 #include "engine/ApplicationScanner.h"
 
+#include "engine/AppSignatureScan.h"
+#include "engine/SystemSources.h"
+
 namespace rodad {
 
 ApplicationScanner defaultApplicationScanner()
 {
-    // Until the signature scan joins the engine, the model sees no applications.
-    return [] { return std::vector<AppSignature>(); };
+    return [] {
+        const SystemSources sources = SystemSources::thisMachine();
+        return scanApplications(sources.rootFolder, sources.homeFolder, signatureVerdict(sources.codeSignature));
+    };
 }
 
 } // namespace rodad
