@@ -106,6 +106,21 @@ std::optional<QImage> loadHeif(const QString& path, int maxSide)
     return result;
 }
 
+// A JPEG cut off inside its picture data decodes "successfully" with a grey remainder.
+// The last scan must be followed by an end-of-image marker; neither marker can occur
+// inside entropy-coded data, and an embedded thumbnail ends before the main scan starts.
+bool isCutOffJpeg(const QString& path)
+{
+    constexpr qint64 kLargestChecked = 512LL * 1024 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestChecked)
+        return false;
+    const QByteArray bytes = file.readAll();
+    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+    const qsizetype lastEnd = bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
+    return lastScan >= 0 && lastEnd < lastScan;
+}
+
 std::optional<QImage> loadWithQt(const QString& path, int maxSide)
 {
     QImageReader reader(path);
@@ -120,8 +135,9 @@ std::optional<QImage> loadWithQt(const QString& path, int maxSide)
             return std::nullopt;
         reader.setScaledSize(fitted(stored, maxSide));
     }
+    const bool isJpeg = reader.format() == "jpeg";
     const QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull() || (isJpeg && isCutOffJpeg(path)))
         return std::nullopt;
     // Formats that report no size up front were decoded whole.
     return reduced(image, maxSide);

@@ -223,13 +223,12 @@ TEST(ModelPhotos, UnreadableFilesAreNamedAndTheOthersKept)
     QStringList kept;
     for (const ReportPhoto& photo : model.photos())
         kept << photo.name;
-    // A JPEG cut inside its picture data still decodes: the part that arrived is shown,
-    // the rest is grey, as the platform's own decoders do.
-    EXPECT_EQ(kept, QStringList({"buona.jpg", "png chiamato.heic", "jpeg chiamato.png", "jpeg a metà.jpg"}));
+    // A JPEG cut inside its picture data would decode with a grey remainder: it is refused too.
+    EXPECT_EQ(kept, QStringList({"buona.jpg", "png chiamato.heic", "jpeg chiamato.png"}));
     EXPECT_EQ(model.errorMessage(),
               QStringLiteral("Queste immagini non si possono leggere: vuota.jpg, testo.jpg, tagliata.png, "
-                             "solo intestazione.jpg, enorme.jpg, enorme.png, tagliata.heic, sparita.jpg, "
-                             "cartella.jpg."));
+                             "solo intestazione.jpg, enorme.jpg, enorme.png, tagliata.heic, jpeg a metà.jpg, "
+                             "sparita.jpg, cartella.jpg."));
 }
 
 TEST(ModelPhotos, PictureAndTextFile)
