@@ -109,14 +109,6 @@ private:
         return *m_cache.back();
     }
 
-    // Letter spacing also follows the last letter; leaving it out lets trailing-aligned
-    // text end where its last glyph ends.
-    double inkWidth(const QTextLine& line) const
-    {
-        const double width = line.naturalTextWidth();
-        return line.textLength() > 0 ? std::max(0.0, width - m_style.tracking) : width;
-    }
-
     std::unique_ptr<Laid> layOut(double width) const
     {
         auto laid = std::make_unique<Laid>();
@@ -141,10 +133,10 @@ private:
                 cutStart = line.textStart();
                 break;
             }
-            laid->lines.push_back({&body, index, top, inkWidth(line)});
+            laid->lines.push_back({&body, index, top, line.naturalTextWidth()});
             if (index == 0)
                 laid->baseline = line.ascent();
-            widest = std::max(widest, inkWidth(line));
+            widest = std::max(widest, line.naturalTextWidth());
             top += line.height();
             if (last)
                 break;
@@ -166,10 +158,10 @@ private:
             line.setLineWidth(kUnbounded);
             line.setPosition(QPointF(0, 0));
             laid->cut->endLayout();
-            laid->lines.push_back({laid->cut.get(), 0, top, inkWidth(line)});
+            laid->lines.push_back({laid->cut.get(), 0, top, line.naturalTextWidth()});
             if (laid->lines.size() == 1)
                 laid->baseline = line.ascent();
-            widest = std::max(widest, inkWidth(line));
+            widest = std::max(widest, line.naturalTextWidth());
             top += line.height();
         }
         laid->size = QSizeF(std::min(widest, lineWidth), top);

@@ -1,0 +1,117 @@
+#include "report/ReportPageParts.h"
+
+#include "app/AppInfo.h"
+#include "engine/Formatting.h"
+#include "report/PDFBlocks.h"
+#include "report/PDFFile.h"
+#include "report/PrintImages.h"
+#include "report/ReportPalette.h"
+
+#include <QPainter>
+
+namespace rodad {
+
+using namespace layout;
+
+namespace {
+
+constexpr double kSideMargin = 40;
+constexpr double kTopMargin = 34;
+constexpr double kBottomMargin = 28;
+constexpr double kContentGap = 16;
+constexpr double kFooterGap = 8;
+constexpr QSizeF kLogoBox(120, 44);
+
+// Long shop texts stay in the header: two lines for the name, one for each contact line.
+constexpr int kShopNameLines = 2;
+// A custom disclaimer may be long; the footer must leave the page its room.
+constexpr int kDisclaimerLines = 6;
+
+NodePtr oneLine(const QString& content, const TextStyle& style, HAlign align = HAlign::leading)
+{
+    return text(content, style, {1, align});
+}
+
+} // namespace
+
+QSizeF headerLogoSize(const QSize& logoPixels)
+{
+    return fittedRect(QSizeF(logoPixels), QRectF(QPointF(0, 0), kLogoBox), false).size();
+}
+
+NodePtr reportHeaderNode(const ShopProfile& shop, const QString& reportID, const QDateTime& date)
+{
+    NodePtr logo;
+    if (shop.logo && !shop.logo->isNull()) {
+        const QImage image = *shop.logo;
+        const QSizeF size = headerLogoSize(image.size());
+        logo = shape(size.width(), size.height(),
+                     [image](QPainter& painter, const QRectF& rect) { drawPrintImage(painter, image, rect); });
+    }
+
+    std::vector<NodePtr> shopLines{
+        text(shop.name.isEmpty() ? QStringLiteral("Report Vexo Rodad") : shop.name, printStyle(13, QFont::Bold),
+             {kShopNameLines})};
+    for (const QString& line : shop.contactLines())
+        shopLines.push_back(oneLine(line, printStyle(8, QFont::Normal, reportSecondary())));
+
+    TextStyle label = printStyle(8, QFont::DemiBold, reportSecondary());
+    label.tracking = 1.4;
+    TextStyle number = printStyle(11, QFont::Bold);
+    number.monospaced = true;
+    const NodePtr reportBlock =
+        vstack(2, HAlign::trailing,
+               {oneLine(QStringLiteral("REPORT DI VERIFICA"), label, HAlign::trailing),
+                oneLine(reportID, number, HAlign::trailing),
+                oneLine(italianDateTime(date), printStyle(8, QFont::Normal, reportSecondary()), HAlign::trailing)});
+
+    const NodePtr row =
+        hstack(14, VAlign::center, {logo, yielding(vstack(2, HAlign::leading, shopLines)), spacer(), reportBlock});
+    const NodePtr rule = shape(-1, 2, [](QPainter& painter, const QRectF& rect) {
+        painter.fillRect(rect, printBrandGradient(rect));
+    });
+    // 10 points below the row, the last 2 of them taken by the rule.
+    return vstack(8, HAlign::leading, {row, rule});
+}
+
+NodePtr reportFooterNode(const QString& disclaimer, int number, int total)
+{
+    const TextStyle small = printStyle(7, QFont::Normal, reportSecondary());
+    const NodePtr rule = shape(-1, 0.5, [](QPainter& painter, const QRectF& rect) {
+        painter.fillRect(rect, reportRule());
+    });
+    const NodePtr generator =
+        oneLine(QStringLiteral("Generato con Vexo Rodad ") + appVersionString() + QStringLiteral(" \u00B7 Vexo Tech Lab"),
+                small);
+    const NodePtr pageNumber =
+        oneLine(QStringLiteral("Pagina %1 di %2").arg(number).arg(total), small, HAlign::trailing);
+    return vstack(5, HAlign::leading,
+                  {rule, text(disclaimer, printStyle(6.5, QFont::Normal, reportSecondary()), {kDisclaimerLines}),
+                   hstack(8, VAlign::center, {yielding(generator), spacer(), pageNumber})});
+}
+
+void drawReportPageFrame(QPainter& painter, const NodePtr& header, const NodePtr& content, const NodePtr& footer)
+{
+    const QRectF page(0, 0, kPageWidth, kPageHeight);
+    const QRectF inner = page.adjusted(kSideMargin, kTopMargin, -kSideMargin, -kBottomMargin);
+    painter.save();
+    painter.fillRect(page, Qt::white);
+    painter.setPen(reportInk());
+
+    const double headerHeight = header->measure(inner.width()).height();
+    header->draw(painter, QRectF(inner.topLeft(), QSizeF(inner.width(), headerHeight)));
+    const double footerHeight = footer->measure(inner.width()).height();
+    footer->draw(painter, QRectF(inner.left(), inner.bottom() - footerHeight, inner.width(), footerHeight));
+
+    const double top = inner.top() + headerHeight + kContentGap;
+    const QRectF room(inner.left(), top, inner.width(), inner.bottom() - footerHeight - kFooterGap - top);
+    const double contentHeight = content->measure(room.width()).height();
+    painter.save();
+    if (contentHeight > room.height())
+        painter.setClipRect(room);
+    content->draw(painter, QRectF(room.topLeft(), QSizeF(room.width(), contentHeight)));
+    painter.restore();
+    painter.restore();
+}
+
+} // namespace rodad
