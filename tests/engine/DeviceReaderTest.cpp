@@ -224,7 +224,7 @@ TEST(CollectSnapshot, ReadsTheHardwareQueryOnceAndStampsTheTime)
 {
     Fakes fakes;
     int profilerCalls = 0;
-    SystemSources sources;
+    SystemSources sources = SystemSources::thisMachine();
     const QByteArray json = fixture("profiler/macbook-air-m2.json");
     sources.run = [&](const QString& path, const QStringList&, bool, double) {
         if (path == "/usr/sbin/system_profiler") {
