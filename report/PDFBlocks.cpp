@@ -56,6 +56,41 @@ NodePtr PDFRow::node() const
                   QMarginsF(0, 3, 0, 3));
 }
 
+std::vector<NodePtr> itemRows(const std::vector<RodadItem>& items)
+{
+    std::vector<NodePtr> rows;
+    for (const RodadItem& item : items)
+        rows.push_back(PDFRow{item.title, item.value, item.status}.node());
+    return rows;
+}
+
+NodePtr PDFGradeBadge::node() const
+{
+    const Grade shown = grade;
+    const double edge = size;
+    return shape(edge, edge, [shown, edge](QPainter& painter, const QRectF& rect) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        if (shown == Grade::blocked)
+            painter.setBrush(printRed());
+        else
+            painter.setBrush(printBrandGradient(rect));
+        painter.drawRoundedRect(rect, 0.26 * edge, 0.26 * edge);
+        if (shown == Grade::blocked) {
+            const double side = 0.42 * edge;
+            drawLockSymbol(painter, QRectF(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), Qt::white);
+            return;
+        }
+        // The letter sits with its capital height centred in the square.
+        const double fontSize = 0.56 * edge;
+        const NodePtr letter = text(rawValue(shown), printStyle(fontSize, QFont::Bold, Qt::white), {1});
+        const QSizeF letterSize = letter->measure(edge);
+        const double baseline = rect.center().y() + fontSize * kCapHeight / 2;
+        letter->draw(painter, QRectF(rect.center().x() - letterSize.width() / 2,
+                                     baseline - letter->firstBaseline(edge), letterSize.width(), letterSize.height()));
+    });
+}
+
 NodePtr statusSymbol(RodadStatus status, double fontSize)
 {
     const double side = fontSize;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Grading.h"
+#include "engine/Records.h"
 #include "engine/RodadStatus.h"
 #include "report/ReportLayout.h"
 
@@ -29,6 +31,18 @@ struct PDFRow {
     QString title;
     QString value;
     std::optional<RodadStatus> status;
+
+    layout::NodePtr node() const;
+};
+
+// One row per item: its title, value and status.
+std::vector<layout::NodePtr> itemRows(const std::vector<RodadItem>& items);
+
+// The grade's letter in white on the brand gradient, or a white lock on red when the
+// Mac cannot be sold; a rounded square of edge size.
+struct PDFGradeBadge {
+    Grade grade;
+    double size;
 
     layout::NodePtr node() const;
 };

@@ -72,7 +72,8 @@ QColor printStatusColor(RodadStatus status)
 
 QColor printOrange()
 {
-    return QColor(0xFF, 0x95, 0x00);
+    // A shade deeper than the screen's orange: the pages also set small text in it.
+    return QColor(0xE6, 0x77, 0x00);
 }
 
 QColor printRed()

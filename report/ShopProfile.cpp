@@ -1,6 +1,7 @@
 #include "report/ShopProfile.h"
 
 #include "app/AppInfo.h"
+#include "engine/ImageLoader.h"
 #include "report/NotificationCenter.h"
 
 #include <QBuffer>
@@ -34,18 +35,6 @@ QString settingText(const QSettings& settings, const QString& key)
     default:
         return {};
     }
-}
-
-std::optional<QImage> readThumbnail(const QString& file, int maxPixels)
-{
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    if (image.width() > maxPixels || image.height() > maxPixels)
-        image = image.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
 }
 
 } // namespace
@@ -107,7 +96,7 @@ std::optional<QImage> ShopProfile::loadLogo()
 
 std::optional<LogoError> ShopProfile::saveLogo(const QString& pickedFile)
 {
-    const std::optional<QImage> image = readThumbnail(pickedFile, kLogoMaxPixels);
+    const std::optional<QImage> image = loadReducedImage(pickedFile, kLogoMaxPixels);
     if (!image)
         return LogoError{LogoError::Kind::unreadableImage,
                          QStringLiteral("Impossibile aprire il file perch\u00E9 non \u00E8 nel formato corretto.")};

@@ -1,4 +1,4 @@
-#include "report/ReportPageParts.h"
+#include "report/ReportPageFrame.h"
 
 #include "app/AppInfo.h"
 #include "engine/Formatting.h"
@@ -26,6 +26,29 @@ constexpr QSizeF kLogoBox(120, 44);
 constexpr int kShopNameLines = 2;
 // A custom disclaimer may be long; the footer must leave the page its room.
 constexpr int kDisclaimerLines = 6;
+
+// A page whose content is taller than its room is set smaller rather than cut: the
+// largest scale, down to kSmallestScale, at which the content laid out across the
+// widened room fits. Below that the rest is cut at the footer.
+constexpr double kSmallestScale = 0.75;
+
+double fittingScale(const Node& content, const QRectF& room)
+{
+    const auto fits = [&](double scale) {
+        return content.measure(room.width() / scale).height() * scale <= room.height();
+    };
+    if (fits(1.0))
+        return 1.0;
+    if (!fits(kSmallestScale))
+        return kSmallestScale;
+    double low = kSmallestScale;
+    double high = 1.0;
+    for (int step = 0; step < 8; ++step) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
 
 NodePtr oneLine(const QString& content, const TextStyle& style, HAlign align = HAlign::leading)
 {
@@ -105,13 +128,32 @@ void drawReportPageFrame(QPainter& painter, const NodePtr& header, const NodePtr
 
     const double top = inner.top() + headerHeight + kContentGap;
     const QRectF room(inner.left(), top, inner.width(), inner.bottom() - footerHeight - kFooterGap - top);
-    const double contentHeight = content->measure(room.width()).height();
+    const double scale = fittingScale(*content, room);
     painter.save();
-    if (contentHeight > room.height())
-        painter.setClipRect(room);
-    content->draw(painter, QRectF(room.topLeft(), QSizeF(room.width(), contentHeight)));
+    painter.translate(room.topLeft());
+    painter.scale(scale, scale);
+    const QRectF scaledRoom(0, 0, room.width() / scale, room.height() / scale);
+    const double contentHeight = content->measure(scaledRoom.width()).height();
+    if (contentHeight > scaledRoom.height())
+        painter.setClipRect(scaledRoom);
+    content->draw(painter, QRectF(0, 0, scaledRoom.width(), contentHeight));
     painter.restore();
     painter.restore();
+}
+
+void ReportPageFrame::draw(QPainter& painter) const
+{
+    drawReportPageFrame(painter, ReportHeader{document}.node(), content, ReportFooter{document, number, total}.node());
+}
+
+NodePtr ReportHeader::node() const
+{
+    return reportHeaderNode(document.shop, document.reportID, document.date);
+}
+
+NodePtr ReportFooter::node() const
+{
+    return reportFooterNode(document.shop.disclaimer, number, total);
 }
 
 } // namespace rodad

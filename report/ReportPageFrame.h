@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/ReportDocument.h"
 #include "report/ReportLayout.h"
 #include "report/ShopProfile.h"
 
@@ -10,8 +11,31 @@ class QPainter;
 
 namespace rodad {
 
-// The pieces every report page shares, from plain values so that the page frame and
-// any test can build them.
+// One full report page: the document's header, the page's content and the footer with
+// "Pagina number di total". Drawn in PDF points with the origin at the page's top-left
+// corner; the PDF writer and the preview draw the same frames.
+struct ReportPageFrame {
+    const ReportDocument& document;
+    int number;
+    int total;
+    layout::NodePtr content;
+
+    void draw(QPainter& painter) const;
+};
+
+struct ReportHeader {
+    const ReportDocument& document;
+    layout::NodePtr node() const;
+};
+
+struct ReportFooter {
+    const ReportDocument& document;
+    int number;
+    int total;
+    layout::NodePtr node() const;
+};
+
+// The same pieces from plain values.
 
 // Logo (at most 120 × 44 points), shop name or "Report Vexo Rodad" with its contact
 // lines, and on the right the report's label, number and date; a brand rule below.
@@ -22,7 +46,8 @@ layout::NodePtr reportFooterNode(const QString& disclaimer, int number, int tota
 
 // A white A4 page in points: header at the top and footer at the bottom inside the
 // page margins, the content 16 points below the header. Content taller than the room
-// left above the footer is cut there, so nothing covers the footer or leaves the page.
+// left above the footer is set up to a quarter smaller; what still does not fit is cut
+// there, so nothing covers the footer or leaves the page.
 void drawReportPageFrame(QPainter& painter, const layout::NodePtr& header, const layout::NodePtr& content,
                          const layout::NodePtr& footer);
 
