@@ -30,8 +30,9 @@ void drawPrintImage(QPainter& painter, const QImage& image, const QRectF& target
 {
     if (image.isNull() || target.isEmpty())
         return;
-    const QSize wanted(std::max(1, int(std::ceil(target.width() * kPixelsPerPoint))),
-                       std::max(1, int(std::ceil(target.height() * kPixelsPerPoint))));
+    // The tolerance keeps a rounding error in the fitted size from adding a pixel.
+    const QSize wanted(std::max(1, int(std::ceil(target.width() * kPixelsPerPoint - 1e-6))),
+                       std::max(1, int(std::ceil(target.height() * kPixelsPerPoint - 1e-6))));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (image.width() > wanted.width() || image.height() > wanted.height())

@@ -124,7 +124,6 @@ void drawReportPageFrame(QPainter& painter, const NodePtr& header, const NodePtr
     const double headerHeight = header->measure(inner.width()).height();
     header->draw(painter, QRectF(inner.topLeft(), QSizeF(inner.width(), headerHeight)));
     const double footerHeight = footer->measure(inner.width()).height();
-    footer->draw(painter, QRectF(inner.left(), inner.bottom() - footerHeight, inner.width(), footerHeight));
 
     const double top = inner.top() + headerHeight + kContentGap;
     const QRectF room(inner.left(), top, inner.width(), inner.bottom() - footerHeight - kFooterGap - top);
@@ -138,6 +137,8 @@ void drawReportPageFrame(QPainter& painter, const NodePtr& header, const NodePtr
         painter.setClipRect(scaledRoom);
     content->draw(painter, QRectF(0, 0, scaledRoom.width(), contentHeight));
     painter.restore();
+    // Drawn last so that the file's text runs in reading order.
+    footer->draw(painter, QRectF(inner.left(), inner.bottom() - footerHeight, inner.width(), footerHeight));
     painter.restore();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include "support/QtPrint.h"
+
 #include <gtest/gtest.h>
 
 using namespace rodad;
@@ -68,7 +70,7 @@ TEST(PDFRowLayout, ValueStaysClearOfTheTitleColumnAndTheSymbol)
         }
         ASSERT_EQ(recorder->shapes.size(), withStatus ? 1u : 0u);
         if (withStatus) {
-            EXPECT_NEAR(recorder->shapes.front().right(), kWidth, 0.01);
+            EXPECT_NEAR(recorder->shapes.front().bounds.right(), kWidth, 0.01);
         }
     }
 }

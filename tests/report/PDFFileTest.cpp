@@ -9,6 +9,8 @@
 
 #include <poppler-qt6.h>
 
+#include "support/QtPrint.h"
+
 #include <gtest/gtest.h>
 
 using namespace rodad;

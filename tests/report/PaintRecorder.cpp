@@ -22,16 +22,18 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
         const QTransform transform = painter()->transform();
-        m_recorder.texts.push_back({item.text(), transform.map(p), transform.mapRect(QRectF(0, 0, item.width(), 1)).width(),
-                                    item.font()});
+        const QRectF box = transform.mapRect(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+        if (visible(box).isEmpty())
+            return;
+        m_recorder.texts.push_back({item.text(), transform.map(p), box.width(), item.font(), painter()->pen().color()});
     }
     void drawImage(const QRectF& r, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override
     {
-        m_recorder.images.push_back({painter()->transform().mapRect(r), image.size()});
+        m_recorder.images.push_back({visible(painter()->transform().mapRect(r)), image.size()});
     }
     void drawPixmap(const QRectF& r, const QPixmap& pixmap, const QRectF&) override
     {
-        m_recorder.images.push_back({painter()->transform().mapRect(r), pixmap.size()});
+        m_recorder.images.push_back({visible(painter()->transform().mapRect(r)), pixmap.size()});
     }
     void drawPath(const QPainterPath& path) override { shape(path.boundingRect()); }
     void drawRects(const QRectF* rects, int count) override
@@ -48,7 +50,18 @@ public:
     }
 
 private:
-    void shape(const QRectF& rect) { m_recorder.shapes.push_back(painter()->transform().mapRect(rect)); }
+    QRectF visible(const QRectF& pageRect) const
+    {
+        if (!painter()->hasClipping())
+            return pageRect;
+        return pageRect & painter()->transform().mapRect(painter()->clipBoundingRect());
+    }
+    void shape(const QRectF& rect)
+    {
+        const QBrush brush = painter()->brush();
+        m_recorder.shapes.push_back({visible(painter()->transform().mapRect(rect)),
+                                     brush.style() == Qt::SolidPattern ? brush.color() : QColor()});
+    }
     PaintRecorder& m_recorder;
 };
 
@@ -102,9 +115,10 @@ QRectF PaintRecorder::inkBounds() const
     QRectF bounds;
     for (const Text& text : texts)
         bounds |= QRectF(text.baseline.x(), text.baseline.y() - text.font.pointSizeF(), text.width, text.font.pointSizeF());
+    // (a text's box is approximated by its size above the baseline)
     for (const Image& image : images)
         bounds |= image.target;
-    for (const QRectF& shape : shapes)
-        bounds |= shape;
+    for (const Shape& shape : shapes)
+        bounds |= shape.bounds;
     return bounds;
 }

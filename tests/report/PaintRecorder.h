@@ -2,6 +2,7 @@
 
 #include "report/ReportLayout.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QRectF>
@@ -13,7 +14,8 @@
 
 // A 72-dpi paint device the size of an A4 page that records what is drawn on it, in
 // page coordinates: texts with their baseline and font, images with their target, and
-// the bounds of every other shape.
+// the bounds and colour of every other shape. Whatever the clip hides is left out of
+// the bounds (a text entirely clipped away is not recorded).
 class PaintRecorder final : public rodad::layout::PointMetricsDevice {
 public:
     struct Text {
@@ -21,10 +23,15 @@ public:
         QPointF baseline;
         double width = 0;
         QFont font;
+        QColor colour;
     };
     struct Image {
         QRectF target;
         QSize pixels;
+    };
+    struct Shape {
+        QRectF bounds;
+        QColor colour;  // of the brush; invalid for gradients
     };
 
     PaintRecorder();
@@ -34,7 +41,7 @@ public:
 
     std::vector<Text> texts;
     std::vector<Image> images;
-    std::vector<QRectF> shapes;
+    std::vector<Shape> shapes;
 
     // Texts merged into lines (same baseline, in drawing order), trimmed.
     QStringList lines() const;

@@ -3,6 +3,7 @@
 #include "ReportTestSupport.h"
 
 #include "engine/ModelFakes.h"
+#include "report/ReportPages.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -175,4 +176,29 @@ ReportDocument richDocument(int photoCount)
     shop.disclaimer = ShopProfile::defaultDisclaimer();
     shop.logo = logoImage(600, 180);
     return document;
+}
+
+std::unique_ptr<PaintRecorder> drawnPage(const ReportDocument& document, int index)
+{
+    auto recorder = std::make_unique<PaintRecorder>();
+    const std::vector<ReportPage> pages = reportPages(document);
+    QPainter painter(recorder.get());
+    drawReportPage(painter, document, pages.at(size_t(index)), index + 1, int(pages.size()));
+    painter.end();
+    return recorder;
+}
+
+std::unique_ptr<PaintRecorder> drawnContent(const layout::NodePtr& content)
+{
+    auto recorder = std::make_unique<PaintRecorder>();
+    QPainter painter(recorder.get());
+    const double width = 515.28;
+    content->draw(painter, QRectF(0, 0, width, content->measure(width).height()));
+    painter.end();
+    return recorder;
+}
+
+QString joinedLines(const PaintRecorder& recorder)
+{
+    return recorder.lines().join(QStringLiteral(" | "));
 }

@@ -11,6 +11,8 @@
 #include <QImageWriter>
 #include <QSignalSpy>
 
+#include "support/QtPrint.h"
+
 #include <gtest/gtest.h>
 
 using namespace rodad;
