@@ -23,9 +23,11 @@ public:
     {
         const QTransform transform = painter()->transform();
         const QRectF box = transform.mapRect(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
-        if (visible(box).isEmpty())
+        const QRectF shown = visible(box);
+        if (shown.isEmpty())
             return;
-        m_recorder.texts.push_back({item.text(), transform.map(p), box.width(), item.font(), painter()->pen().color()});
+        m_recorder.texts.push_back(
+            {item.text(), transform.map(p), box.width(), item.font(), painter()->pen().color(), shown});
     }
     void drawImage(const QRectF& r, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override
     {
@@ -114,11 +116,13 @@ QRectF PaintRecorder::inkBounds() const
 {
     QRectF bounds;
     for (const Text& text : texts)
-        bounds |= QRectF(text.baseline.x(), text.baseline.y() - text.font.pointSizeF(), text.width, text.font.pointSizeF());
-    // (a text's box is approximated by its size above the baseline)
+        bounds |= text.box;
     for (const Image& image : images)
         bounds |= image.target;
-    for (const Shape& shape : shapes)
-        bounds |= shape.bounds;
+    // White fills are paper (the page itself, the lock on its badge), not ink.
+    for (const Shape& shape : shapes) {
+        if (shape.colour != QColor(Qt::white))
+            bounds |= shape.bounds;
+    }
     return bounds;
 }

@@ -24,6 +24,7 @@ public:
         double width = 0;
         QFont font;
         QColor colour;
+        QRectF box;  // ascent to descent, as far as the clip lets it show
     };
     struct Image {
         QRectF target;
@@ -45,7 +46,7 @@ public:
 
     // Texts merged into lines (same baseline, in drawing order), trimmed.
     QStringList lines() const;
-    // Union of everything drawn.
+    // Union of everything drawn but white fills.
     QRectF inkBounds() const;
 
 protected:
