@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QImage>
+#include "PhotoLikeImage.h"
+
 #include <QString>
+#include <QVariant>
 
 // Every test of this area runs with HOME and the XDG folders in a temporary folder, set
 // before the application starts, so settings and the logo never touch the real profile.
@@ -12,6 +14,3 @@ void setShopSetting(const QString& key, const QVariant& value);
 
 // A folder in which nothing can be created, even by root.
 QString unwritableFolder();
-
-// A photo-like test image: smooth colour fields with fine noise, as a camera gives.
-QImage photoLikeImage(int width, int height, int seed);
