@@ -41,7 +41,7 @@ QString settingText(const QSettings& settings, const QString& key)
 
 ShopProfile ShopProfile::load()
 {
-    const QSettings settings;
+    const QSettings settings(QStringLiteral("Vexo Tech Lab"), QStringLiteral("Vexo Rodad"));
     ShopProfile profile;
     profile.disclaimer = settingText(settings, QStringLiteral("shop.disclaimer"));
     if (profile.disclaimer.isEmpty())
