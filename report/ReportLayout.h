@@ -52,6 +52,9 @@ public:
 enum class HAlign { leading, center, trailing };
 enum class VAlign { top, center, firstBaseline };
 
+// Where something of that width starts in a room of that width.
+double alignOffset(HAlign align, double room, double width);
+
 struct TextStyle {
     double size = 8.5;
     QFont::Weight weight = QFont::Normal;
