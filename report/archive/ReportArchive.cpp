@@ -1,5 +1,7 @@
 #include "report/archive/ReportArchive.h"
 
+#include "app/AppInfo.h"
+#include "engine/Formatting.h"
 #include "platform/Dialogs.h"
 
 #include <QStandardPaths>
@@ -23,6 +25,33 @@ FileError refuseUnsafe(const QString& id)
 }
 
 } // namespace
+
+ArchiveEntry makeArchiveEntry(const ReportDocument& document)
+{
+    const DeviceInfo& device = document.snapshot.device;
+    const std::optional<std::int64_t> capacity = document.snapshot.storage.capacity;
+    ArchiveEntry entry;
+    entry.id = document.reportID;
+    entry.date = document.date;
+    entry.serial = device.serial;
+    entry.model = device.marketingName;
+    entry.chip = device.chip;
+    entry.memory = device.memory;
+    entry.storage = capacity ? byteCountText(*capacity) : QStringLiteral("\u2014");
+    entry.macOS = device.macOS;
+    entry.grade = rawValue(document.grade);
+    entry.gradeTitle = gradeTitle(document.grade);
+    entry.reference = document.reference;
+    entry.shopName = document.shop.name;
+    entry.operatorName = document.shop.operatorName;
+    entry.battery = document.snapshot.battery.summary();
+    for (const TestEntry& failed : document.tests.failed())
+        entry.failedTests.append(testTitle(failed.id));
+    entry.pendingTests = document.suggested.pendingTests;
+    entry.pendingChecks = document.suggested.pendingChecks;
+    entry.appVersion = appVersionString();
+    return entry;
+}
 
 ReportArchive::ReportArchive(QString archiveFolder, QObject* parent)
     : QObject(parent), m_folder(std::move(archiveFolder))
@@ -62,6 +91,11 @@ QUrl ReportArchive::pdfURL(const ArchiveEntry& entry) const
 {
     return QUrl::fromLocalFile(m_folder.path() + QLatin1Char('/') + entry.id + QLatin1Char('/')
                                + QLatin1String(kPdfName));
+}
+
+void ReportArchive::add(const ReportDocument& document, const QString& pdfPath)
+{
+    add(makeArchiveEntry(document), pdfPath);
 }
 
 void ReportArchive::add(const ArchiveEntry& entry, const QString& pdfPath)

@@ -2,6 +2,7 @@
 
 #include "report/archive/ArchiveEntry.h"
 #include "report/archive/ArchiveFolder.h"
+#include "report/ReportDocument.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,9 @@ namespace rodad {
 // The archive of created reports: one folder per report number holding "report.pdf" and
 // the card "scheda.json". Lives on the main thread. Operations never fail loudly: a failure
 // becomes lastError, which the export action and the archive window clear.
+// The card of a report: the final grade, the proposal's pending counts, this version.
+ArchiveEntry makeArchiveEntry(const ReportDocument& document);
+
 class ReportArchive final : public QObject {
     Q_OBJECT
 
@@ -38,7 +42,9 @@ public:
     QUrl folderURL(const QString& id) const;
     QUrl pdfURL(const ArchiveEntry& entry) const;
 
-    // Copies the PDF and writes the card into the entry's folder, then reloads.
+    // Copies the PDF and writes the document's card into its report's folder, then reloads.
+    // A second export of one report number replaces that report's files.
+    void add(const ReportDocument& document, const QString& pdfPath);
     void add(const ArchiveEntry& entry, const QString& pdfPath);
     void reload();
     // Removes the report's folder; reloads after success and failure alike.
