@@ -1,5 +1,13 @@
-// Archive costs: reloading a large archive against reading the same cards with cat.
+// Archive and report page costs: reloading a large archive against reading the same cards
+// with cat, and rebuilding the live preview of a five-page report.
+#include "engine/Grading.h"
+#include "engine/ReportPhoto.h"
+#include "report/PhotoLikeImage.h"  // tests/report
+#include "report/ReportPreview.h"
 #include "report/archive/ReportArchive.h"
+
+#include <QApplication>
+#include <QImageWriter>
 
 #include <QDir>
 #include <QFile>
@@ -97,5 +105,93 @@ void BM_ReadEachArchiveCard5000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadEachArchiveCard5000)->Unit(benchmark::kMillisecond);
+
+// Drawing text needs a GUI application; the report benchmarks may have made one already.
+void ensureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "benchmarks";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+}
+
+RodadItem row(const QString& title, const QString& value, RodadStatus status)
+{
+    RodadItem item;
+    item.title = title;
+    item.value = value;
+    item.status = status;
+    return item;
+}
+
+// Summary, details, tests and two pages of photos (eight, reduced as the model keeps them).
+ReportDocument fivePageDocument(const QString& photoFolder)
+{
+    ReportDocument document;
+    SystemSnapshot& snapshot = document.snapshot;
+    snapshot.device.marketingName = QStringLiteral("MacBook Pro (14 pollici, M3 Pro, novembre 2023)");
+    snapshot.device.machineName = QStringLiteral("MacBook Pro");
+    snapshot.device.chip = QStringLiteral("Apple M3 Pro");
+    snapshot.device.memory = QStringLiteral("18 GB");
+    snapshot.device.serial = QStringLiteral("C02PREVIEW01");
+    snapshot.device.macOS = QStringLiteral("macOS Sonoma 14.5 (23F79)");
+    snapshot.device.isLaptop = true;
+    snapshot.battery.present = true;
+    snapshot.battery.cycleCount = 412;
+    snapshot.battery.maxCapacityPercent = 81;
+    snapshot.battery.status = RodadStatus::warning;
+    snapshot.storage.capacity = 500'277'790'720;
+    snapshot.storage.freeSpace = 301'234'567'890;
+    snapshot.storage.status = RodadStatus::ok;
+    for (int i = 0; i < 5; ++i) {
+        snapshot.locks.push_back(row(QStringLiteral("Blocco %1").arg(i), QStringLiteral("Non attivo"), RodadStatus::ok));
+        snapshot.security.push_back(row(QStringLiteral("Impostazione %1").arg(i), QStringLiteral("Attiva"), RodadStatus::ok));
+        StartupItem startup;
+        startup.label = QStringLiteral("com.example.agent%1").arg(i);
+        snapshot.startupItems.push_back(startup);
+    }
+    snapshot.collectedAt = QDateTime::currentDateTime();
+    for (int i = 0; i < 60; ++i) {
+        AppSignature app;
+        app.name = QStringLiteral("App %1").arg(i);
+        app.kind = i % 20 == 3 ? SignatureKind::unsigned_ : SignatureKind::identified;
+        document.apps.push_back(app);
+    }
+    document.appsReady = true;
+    document.tests.setResult(TestID::ports, TestResult::failed);
+    document.notes = QStringLiteral("Consegnato con alimentatore originale e scatola.");
+    for (int i = 0; i < 8; ++i) {
+        const QString picked = photoFolder + QStringLiteral("/IMG_%1.jpg").arg(i);
+        QImageWriter(picked, "jpeg").write(photoLikeImage(2016, 1512, i + 1));
+        if (const std::optional<ReportPhoto> photo = makeReportPhoto(picked))
+            document.photos.push_back(*photo);
+    }
+    document.suggested = grade(snapshot, document.cosmetic, document.tests);
+    document.grade = document.suggested.grade;
+    document.reportID = QStringLiteral("VXR-20260305-PREV");
+    document.date = snapshot.collectedAt;
+    document.shop.name = QStringLiteral("Mela Seconda Vita S.r.l.");
+    document.shop.disclaimer = ShopProfile::defaultDisclaimer();
+    return document;
+}
+
+void BM_RebuildPreviewOf5Pages(benchmark::State& state)
+{
+    ensureGuiApplication();
+    const QTemporaryDir photos;
+    const ReportDocument document = fivePageDocument(photos.path());
+    ReportPreview preview;
+    preview.setDocument(document);
+    if (preview.pageCount() != 5)
+        state.SkipWithError("not a five-page report");
+    for (auto _ : state)
+        preview.setDocument(document);
+    state.counters["pages"] = preview.pageCount();
+}
+BENCHMARK(BM_RebuildPreviewOf5Pages)->Unit(benchmark::kMillisecond);
 
 } // namespace
