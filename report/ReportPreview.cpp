@@ -45,6 +45,8 @@ public:
         update();
     }
 
+    const QImage& picture() const { return m_picture; }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -61,7 +63,8 @@ private:
 ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Room for the pages' shadows, which the column would otherwise cut.
+    column->setContentsMargins(8, 6, 8, 12);
     column->setSpacing(kPageSpacing);
     column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -121,6 +124,13 @@ std::vector<ReportPhoto> ReportPreview::previewPhotos(const std::vector<ReportPh
 QSizeF ReportPreview::scaledPageSize() const
 {
     return {kPageWidth * m_scale, kPageHeight * m_scale};
+}
+
+QImage ReportPreview::pageImage(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return {};
+    return static_cast<const PreviewPageView*>(m_pageViews[size_t(index)])->picture();
 }
 
 std::vector<QWidget*> ReportPreview::pageViews() const

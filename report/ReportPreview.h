@@ -34,6 +34,8 @@ public:
     QSizeF scaledPageSize() const;
     // The widgets showing the pages, top to bottom.
     std::vector<QWidget*> pageViews() const;
+    // The drawing of one page, in device pixels.
+    QImage pageImage(int index) const;
     // How many times the pages were drawn; a rebuild raises it by one.
     int buildCount() const { return m_buildCount; }
 
