@@ -1,10 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
+
+#include <optional>
 
 namespace rodad {
 
 // The application's version text, "1.0" when the build gives none.
 QString appVersionString();
+
+// Addresses fixed by the build settings.
+QString supportEmailAddress();
+QString websiteAddress();
+
+// The address as a URL when it parses as a complete one (a scheme, and a host for web
+// addresses); none otherwise.
+std::optional<QUrl> parsedAddress(const QString& text);
+// "mailto:" + the e-mail address, when that forms a valid URL.
+std::optional<QUrl> mailAddress(const QString& email);
 
 } // namespace rodad

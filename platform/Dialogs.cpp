@@ -14,9 +14,9 @@ T takeFront(std::deque<T>& queue, T fallback)
 {
     if (queue.empty())
         return fallback;
-    T value = std::move(queue.front());
+    fallback = std::move(queue.front());
     queue.pop_front();
-    return value;
+    return fallback;
 }
 } // namespace
 

@@ -1,0 +1,60 @@
+#include "app/LegalDocument.h"
+
+#include "app/AppInfo.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace rodad {
+
+const std::vector<LegalDocument>& allLegalDocuments()
+{
+    static const std::vector<LegalDocument> documents{LegalDocument::eula, LegalDocument::privacy};
+    return documents;
+}
+
+QString legalDocumentRawValue(LegalDocument document)
+{
+    return document == LegalDocument::eula ? QStringLiteral("EULA") : QStringLiteral("PRIVACY");
+}
+
+std::optional<LegalDocument> legalDocumentFromRawValue(const QString& raw)
+{
+    for (LegalDocument document : allLegalDocuments()) {
+        if (legalDocumentRawValue(document) == raw)
+            return document;
+    }
+    return std::nullopt;
+}
+
+QString legalDocumentLabel(LegalDocument document)
+{
+    return document == LegalDocument::eula ? QStringLiteral("Licenza d'uso") : QStringLiteral("Privacy");
+}
+
+QString legalResourceFolder()
+{
+    return QStringLiteral(":/legal");
+}
+
+QString legalFallbackText()
+{
+    return QStringLiteral("Documento non disponibile. Scrivi a ") + supportEmailAddress() + QLatin1Char('.');
+}
+
+QString loadLegalText(LegalDocument document, const QString& folder)
+{
+    QFile file(folder + QLatin1Char('/') + legalDocumentRawValue(document) + QStringLiteral(".md"));
+    if (!file.open(QIODevice::ReadOnly))
+        return legalFallbackText();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return legalFallbackText();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return legalFallbackText();
+    return text;
+}
+
+} // namespace rodad
