@@ -14,7 +14,8 @@ T takeFront(std::deque<T>& queue, T fallback)
 {
     if (queue.empty())
         return fallback;
-    fallback = std::move(queue.front());
+    // Swapping rather than moving out keeps GCC 12 from a false maybe-uninitialized warning.
+    std::swap(fallback, queue.front());
     queue.pop_front();
     return fallback;
 }
