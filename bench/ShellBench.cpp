@@ -225,8 +225,8 @@ void BM_ColdStartAccepted(benchmark::State& state)
     coldStart(state, true);
 }
 
-BENCHMARK(BM_ColdStartFirstRun)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdStartAccepted)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartFirstRun)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartAccepted)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 QWidget* shellWindow()
 {
