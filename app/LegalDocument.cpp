@@ -1,0 +1,51 @@
+#include "app/LegalDocument.h"
+
+#include "app/AppInfo.h"
+#include "engine/RawValue.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace rodad {
+
+QString rawValue(LegalDocument document)
+{
+    return document == LegalDocument::eula ? QStringLiteral("EULA") : QStringLiteral("PRIVACY");
+}
+
+std::optional<LegalDocument> legalDocumentFromRaw(const QString& raw)
+{
+    return caseFromRaw(kAllLegalDocuments, raw);
+}
+
+QString legalDocumentLabel(LegalDocument document)
+{
+    return document == LegalDocument::eula ? QStringLiteral("Licenza d'uso") : QStringLiteral("Privacy");
+}
+
+QString legalResourceFolder()
+{
+    return QStringLiteral(":/legal");
+}
+
+QString legalFallbackText()
+{
+    return QStringLiteral("Documento non disponibile. Scrivi a ") + supportEmailAddress() + QLatin1Char('.');
+}
+
+QString loadLegalText(LegalDocument document, const QString& folder)
+{
+    QFile file(folder + QLatin1Char('/') + rawValue(document) + QStringLiteral(".md"));
+    if (!file.open(QIODevice::ReadOnly))
+        return legalFallbackText();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return legalFallbackText();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return legalFallbackText();
+    return text;
+}
+
+} // namespace rodad

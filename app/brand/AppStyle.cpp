@@ -1,0 +1,159 @@
+#include "app/brand/AppStyle.h"
+
+#include "app/brand/BrandPalette.h"
+#include "app/brand/Symbols.h"
+#include "app/brand/SystemColors.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
+#include <QStyleOptionToolButton>
+
+namespace rodad {
+
+AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    switch (metric) {
+    case PM_ScrollBarExtent: return 11;
+    case PM_ScrollBarSliderMin: return 28;
+    default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
+                               const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar)
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
+    const bool horizontal = bar->orientation == Qt::Horizontal;
+    const QRect whole = bar->rect;
+    const int length = horizontal ? whole.width() : whole.height();
+    switch (subControl) {
+    case SC_ScrollBarAddLine:
+    case SC_ScrollBarSubLine: return {};
+    case SC_ScrollBarGroove: return whole;
+    default: break;
+    }
+    // No arrow buttons: the slider runs along the whole bar.
+    const int range = bar->maximum - bar->minimum;
+    int sliderLength = length;
+    if (range > 0) {
+        sliderLength = static_cast<int>(static_cast<qint64>(bar->pageStep) * length / (range + bar->pageStep));
+        sliderLength = std::clamp(sliderLength, std::min(length, pixelMetric(PM_ScrollBarSliderMin, bar, widget)),
+                                  length);
+    }
+    const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                              length - sliderLength, bar->upsideDown);
+    QRect slider = horizontal ? QRect(whole.x() + start, whole.y(), sliderLength, whole.height())
+                              : QRect(whole.x(), whole.y() + start, whole.width(), sliderLength);
+    switch (subControl) {
+    case SC_ScrollBarSlider: return slider;
+    case SC_ScrollBarSubPage:
+        return horizontal ? QRect(whole.x(), whole.y(), start, whole.height())
+                          : QRect(whole.x(), whole.y(), whole.width(), start);
+    case SC_ScrollBarAddPage:
+        return horizontal ? QRect(slider.right() + 1, whole.y(), whole.right() - slider.right(), whole.height())
+                          : QRect(whole.x(), slider.bottom() + 1, whole.width(), whole.bottom() - slider.bottom());
+    default: return {};
+    }
+}
+
+void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    if (bar->maximum == bar->minimum)
+        return;
+    const bool active = (bar->state & State_MouseOver) || (bar->activeSubControls & SC_ScrollBarSlider);
+    const QRectF slider = QRectF(subControlRect(control, option, SC_ScrollBarSlider, widget)).adjusted(2.5, 2.5, -2.5, -2.5);
+    const double radius = std::min(slider.width(), slider.height()) / 2;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath thumb;
+    thumb.addRoundedRect(slider, radius, radius);
+    painter->fillPath(thumb, primaryColor(bar->palette, active ? 0.5 : 0.3));
+    painter->restore();
+}
+
+namespace {
+
+constexpr int kIconTextGap = 6;
+
+bool isIconBesideText(const QStyleOption* option)
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    return button && button->toolButtonStyle == Qt::ToolButtonTextBesideIcon && !button->icon.isNull()
+           && !button->text.isEmpty();
+}
+
+} // namespace
+
+void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const
+{
+    if (element != CE_ToolButtonLabel || !isIconBesideText(option)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    const bool enabled = button->state & State_Enabled;
+    const QIcon::Mode mode = enabled ? QIcon::Normal : QIcon::Disabled;
+    const QRect area = button->rect;
+    const QRect icon(area.left(), area.center().y() - button->iconSize.height() / 2 + 1, button->iconSize.width(),
+                     button->iconSize.height());
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    drawItemPixmap(painter, icon, Qt::AlignCenter, button->icon.pixmap(button->iconSize, ratio, mode));
+    const QRect text = area.adjusted(button->iconSize.width() + kIconTextGap, 0, 0, 0);
+    drawItemText(painter, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, button->palette, enabled,
+                 button->text, QPalette::ButtonText);
+}
+
+QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                 const QWidget* widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ToolButton && isIconBesideText(option))
+        result.rwidth() += kIconTextGap - 4;   // Fusion leaves 4 points
+    return result;
+}
+
+QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    // Fusion would decode PNGs through every image plugin while the first window is built.
+    const QColor ink = (option ? option->palette : QApplication::palette()).color(QPalette::ButtonText);
+    if (icon == SP_ToolBarHorizontalExtensionButton)
+        return symbolIcon(QStringLiteral("chevron.right.2"), ink);
+    if (icon == SP_ToolBarVerticalExtensionButton)
+        return symbolIcon(QStringLiteral("chevron.down.2"), ink);
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                        QStyleHintReturn* returnData) const
+{
+    if (hint == SH_ScrollBar_LeftClickAbsolutePosition)
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void applyAppearance(QApplication& application)
+{
+    QApplication::setStyle(new AppStyle);
+    QPalette palette = QApplication::style()->standardPalette();
+    const bool dark = isDarkAppearance(palette);
+    const QColor accent = dark ? QColor(0x0A, 0x84, 0xFF) : QColor(0x00, 0x7A, 0xFF);
+    palette.setColor(QPalette::Highlight, accent);
+    palette.setColor(QPalette::Link, accent);
+    application.setPalette(palette);
+}
+
+} // namespace rodad

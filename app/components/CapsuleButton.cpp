@@ -1,0 +1,91 @@
+#include "app/components/CapsuleButton.h"
+
+#include "app/brand/BrandPalette.h"
+#include "app/brand/SystemColors.h"
+#include "app/brand/Typography.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace rodad {
+
+CapsuleButton::CapsuleButton(const QString& text, Style style, Size size, QWidget* parent)
+    : QPushButton(text, parent), m_style(style), m_size(size)
+{
+    setFont(systemFont(stylePoints(TextStyle::body), style == Style::prominent ? QFont::DemiBold : QFont::Medium));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+double CapsuleButton::controlHeight() const
+{
+    return m_size == Size::large ? 32 : 24;
+}
+
+QSize CapsuleButton::sizeHint() const
+{
+    const double padding = m_size == Size::large ? 20 : 14;
+    const double width = QFontMetricsF(font()).horizontalAdvance(text()) + 2 * padding;
+    return {static_cast<int>(std::ceil(std::max(width, controlHeight() * 2.5))),
+            static_cast<int>(controlHeight())};
+}
+
+void CapsuleButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath capsule;
+    capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+
+    QColor fill;
+    QColor ink;
+    if (m_style == Style::prominent) {
+        fill = brandAccent();
+        ink = Qt::white;
+        if (isDown())
+            fill = fill.darker(118);
+        else if (m_hovered)
+            fill = fill.lighter(108);
+    } else {
+        fill = primaryColor(palette(), isDown() ? 0.16 : (m_hovered ? 0.11 : 0.07));
+        ink = palette().color(QPalette::ButtonText);
+    }
+    if (!isEnabled()) {
+        fill.setAlphaF(fill.alphaF() * 0.45f);
+        ink.setAlphaF(0.5f);
+    }
+    painter.fillPath(capsule, fill);
+    if (m_style == Style::bordered) {
+        painter.setPen(QPen(primaryColor(palette(), 0.12), 1));
+        painter.drawPath(capsule);
+    }
+    if (hasFocus()) {
+        QColor ring = brandAccent();
+        ring.setAlphaF(0.5f);
+        painter.setPen(QPen(ring, 2));
+        painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), bounds.height() / 2 - 1, bounds.height() / 2 - 1);
+    }
+    painter.setPen(ink);
+    painter.setFont(font());
+    painter.drawText(bounds, Qt::AlignCenter, text());
+}
+
+void CapsuleButton::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void CapsuleButton::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+} // namespace rodad

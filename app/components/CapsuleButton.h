@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace rodad {
+
+// A capsule-shaped push button: prominent (filled with the accent colour) or bordered.
+class CapsuleButton : public QPushButton {
+    Q_OBJECT
+public:
+    enum class Style { bordered, prominent };
+    enum class Size { regular, large };
+
+    CapsuleButton(const QString& text, Style style, Size size = Size::regular, QWidget* parent = nullptr);
+
+    Style style() const { return m_style; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    double controlHeight() const;
+
+    Style m_style;
+    Size m_size;
+    bool m_hovered = false;
+};
+
+} // namespace rodad

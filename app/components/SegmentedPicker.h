@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+namespace rodad {
+
+// A row of mutually exclusive segments; its title is for accessibility only.
+class SegmentedPicker : public QWidget {
+    Q_OBJECT
+public:
+    SegmentedPicker(const QString& title, const QStringList& options, QWidget* parent = nullptr);
+
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    QStringList options() const { return m_options; }
+    // The segment under a point, or -1.
+    int segmentAt(const QPoint& point) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void currentIndexChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QRectF segmentRect(int index) const;
+
+    QStringList m_options;
+    int m_current = 0;
+    bool m_showFocus = false;   // only after keyboard navigation
+};
+
+} // namespace rodad
