@@ -1,6 +1,7 @@
 #include "app/components/CapsuleButton.h"
 
 #include "app/brand/BrandPalette.h"
+#include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 
@@ -25,10 +26,23 @@ double CapsuleButton::controlHeight() const
     return m_size == Size::large ? 32 : 24;
 }
 
+void CapsuleButton::setSymbol(const QString& name)
+{
+    m_symbol = name;
+    updateGeometry();
+    update();
+}
+
+double CapsuleButton::symbolWidth() const
+{
+    return m_symbol.isEmpty() ? 0 : QFontMetricsF(font()).height();
+}
+
 QSize CapsuleButton::sizeHint() const
 {
     const double padding = m_size == Size::large ? 20 : 14;
-    const double width = QFontMetricsF(font()).horizontalAdvance(text()) + 2 * padding;
+    const double gap = m_symbol.isEmpty() ? 0 : 6;
+    const double width = symbolWidth() + gap + QFontMetricsF(font()).horizontalAdvance(text()) + 2 * padding;
     return {static_cast<int>(std::ceil(std::max(width, controlHeight() * 2.5))),
             static_cast<int>(controlHeight())};
 }
@@ -71,7 +85,18 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     }
     painter.setPen(ink);
     painter.setFont(font());
-    painter.drawText(bounds, Qt::AlignCenter, text());
+    if (m_symbol.isEmpty()) {
+        painter.drawText(bounds, Qt::AlignCenter, text());
+        return;
+    }
+    // Symbol and text centred together.
+    const double symbol = symbolWidth();
+    const double gap = 6;
+    const double content = symbol + gap + QFontMetricsF(font()).horizontalAdvance(text());
+    const double left = bounds.center().x() - content / 2;
+    paintSymbol(painter, m_symbol, QRectF(left, bounds.center().y() - symbol / 2, symbol, symbol), ink);
+    painter.drawText(QRectF(left + symbol + gap, bounds.top(), content - symbol - gap + 1, bounds.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 void CapsuleButton::enterEvent(QEnterEvent* event)

@@ -14,6 +14,9 @@ public:
     CapsuleButton(const QString& text, Style style, Size size = Size::regular, QWidget* parent = nullptr);
 
     Style style() const { return m_style; }
+    // A symbol drawn before the text in the text's colour; none by default.
+    void setSymbol(const QString& name);
+    QString symbol() const { return m_symbol; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -24,10 +27,12 @@ protected:
 
 private:
     double controlHeight() const;
+    double symbolWidth() const;
 
     Style m_style;
     Size m_size;
     bool m_hovered = false;
+    QString m_symbol;
 };
 
 } // namespace rodad
