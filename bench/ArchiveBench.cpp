@@ -3,10 +3,13 @@
 #include "engine/Grading.h"
 #include "engine/ReportPhoto.h"
 #include "report/PhotoLikeImage.h"  // tests/report
+#include "engine/RodadModel.h"
 #include "report/ReportPreview.h"
+#include "report/ReportView.h"
 #include "report/archive/ReportArchive.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImageWriter>
 
 #include <QDir>
@@ -193,5 +196,39 @@ void BM_RebuildPreviewOf5Pages(benchmark::State& state)
     state.counters["pages"] = preview.pageCount();
 }
 BENCHMARK(BM_RebuildPreviewOf5Pages)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the reason field as the report page sees it: the model changes, the
+// page refreshes, and the preview of the five pages is rebuilt from a fresh document
+// (shop settings and logo read again).
+void BM_ReasonKeystrokeOnReportPage(benchmark::State& state)
+{
+    ensureGuiApplication();
+    const QTemporaryDir photos;
+    const ReportDocument sample = fivePageDocument(photos.path());
+    RodadModel model([snapshot = sample.snapshot] { return snapshot; },
+                     [apps = sample.apps] { return apps; });
+    model.analyze();
+    QElapsedTimer waited;
+    waited.start();
+    while ((!model.snapshot() || model.isRunning() || model.isScanningApps()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QStringList pictures;
+    for (int i = 0; i < 8; ++i)
+        pictures << photos.filePath(QStringLiteral("IMG_%1.jpg").arg(i));
+    model.addPhotos(pictures);
+    model.setGradeOverride(Grade::a);
+    ReportView page(model);
+    if (page.preview()->pageCount() != 5)
+        state.SkipWithError("not a five-page report");
+    QString reason;
+    for (auto _ : state) {
+        reason += QLatin1Char('x');
+        model.setOverrideReason(reason);
+        const int built = page.preview()->buildCount();
+        while (page.preview()->buildCount() == built)
+            QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ReasonKeystrokeOnReportPage)->Unit(benchmark::kMillisecond);
 
 } // namespace

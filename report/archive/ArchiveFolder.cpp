@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,10 +68,9 @@ int openSubfolder(int dir, const char* name)
     return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// A regular file directly inside dir. O_NONBLOCK keeps a FIFO from stalling the open.
-int openRegularFile(int dir, const char* name, struct stat& info)
+// The open file when it is a regular file, else -1 with EINVAL.
+int keepIfRegular(int fd, struct stat& info)
 {
-    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -78,6 +80,36 @@ int openRegularFile(int dir, const char* name, struct stat& info)
         return -1;
     }
     return fd;
+}
+
+// O_NONBLOCK keeps a FIFO from stalling the open.
+constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+// A regular file directly inside dir.
+int openRegularFile(int dir, const char* name, struct stat& info)
+{
+    return keepIfRegular(::openat(dir, name, kReadFlags), info);
+}
+
+// A regular file in a folder directly inside dir, refusing a link anywhere on the way:
+// one call where the kernel has openat2, two opens otherwise.
+int openRegularFileInFolder(int dir, const char* folder, const char* name, struct stat& info)
+{
+    static std::atomic<bool> hasOpenat2{true};
+    if (hasOpenat2) {
+        open_how how{};
+        how.flags = kReadFlags;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        const QByteArray path = QByteArray(folder) + '/' + name;
+        const int fd = int(::syscall(SYS_openat2, dir, path.constData(), &how, sizeof how));
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
+            return keepIfRegular(fd, info);
+        hasOpenat2 = false;  // an older kernel, or a sandbox that refuses the call
+    }
+    const Descriptor inner(openSubfolder(dir, folder));
+    if (!inner.isOpen())
+        return -1;
+    return openRegularFile(inner.get(), name, info);
 }
 
 int writeAll(int fd, const char* data, size_t size)
@@ -226,15 +258,12 @@ std::vector<QByteArray> ArchiveFolder::readEachItem(const char* file, qint64 max
         const QByteArrayView itemName(item->d_name);
         if (itemName == "." || itemName == ".." || item->d_type == DT_REG || item->d_type == DT_LNK)
             continue;
-        const Descriptor folder(openSubfolder(base, item->d_name));
-        if (!folder.isOpen())
-            continue;
         struct stat info {};
-        const Descriptor card(openRegularFile(folder.get(), file, info));
+        const Descriptor card(openRegularFileInFolder(base, item->d_name, file, info));
         if (!card.isOpen() || info.st_size > maxBytes)
             continue;
-        // Read one byte past the limit so a file that grew meanwhile is still refused.
-        QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
+        // No more than the size seen: a file that grows meanwhile cannot make us read more.
+        QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
         qsizetype total = 0;
         bool failed = false;
         while (total < bytes.size()) {
@@ -250,7 +279,7 @@ std::vector<QByteArray> ArchiveFolder::readEachItem(const char* file, qint64 max
             }
             total += got;
         }
-        if (failed || total > maxBytes)
+        if (failed)
             continue;
         bytes.truncate(total);
         contents.push_back(std::move(bytes));
