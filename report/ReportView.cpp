@@ -303,7 +303,7 @@ void ReportView::refreshGradeCard(const GradeResult& proposal)
     const Grade finalGrade = m_model.finalGrade();
     if (m_badge->grade() != finalGrade) {
         auto* badge = new GradeBadge(finalGrade, 52, m_badge->parentWidget());
-        m_gradeRow->replaceWidget(m_badge, badge);
+        delete m_gradeRow->replaceWidget(m_badge, badge);
         delete m_badge;
         m_badge = badge;
     }
@@ -331,7 +331,7 @@ void ReportView::refreshGradeCard(const GradeResult& proposal)
         connect(picker, &SegmentedPicker::currentIndexChanged, this,
                 [this](int index) { m_model.setGradeOverride(overrideAt(index)); });
         if (m_picker) {
-            m_controls->replaceWidget(m_picker, picker);
+            delete m_controls->replaceWidget(m_picker, picker);
             delete m_picker;
         } else {
             m_controls->insertWidget(m_controls->indexOf(m_reasonField), picker, 0, Qt::AlignLeft);

@@ -91,7 +91,7 @@ void HistoryCard::refresh()
     const Grade grade = gradeFromRaw(newest.grade).value_or(Grade::blocked);
     if (m_badge->grade() != grade) {
         auto* badge = new GradeBadge(grade, 36, this);
-        m_row->replaceWidget(m_badge, badge);
+        delete m_row->replaceWidget(m_badge, badge);
         delete m_badge;
         m_badge = badge;
     }
