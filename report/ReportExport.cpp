@@ -59,6 +59,9 @@ void createReportPDF(RodadModel& model, ReportArchive& archive, const FileOpener
     }
 
     if (archivesAutomatically()) {
+        // Only this copy's failure may be reported as this export's: an older message
+        // left in the store would otherwise turn a good copy into an alert.
+        archive.clearLastError();
         archive.add(*document, *path);
         if (const std::optional<QString> failure = archive.lastError()) {
             model.setErrorMessage(*failure);

@@ -199,4 +199,20 @@ TEST_F(ExportAction, AnArchiveFailureIsMovedIntoTheModel)
     EXPECT_EQ(opened, QStringList{target});
 }
 
+TEST_F(ExportAction, AnOlderArchiveMessageIsNotReportedForAGoodCopy)
+{
+    ArchiveEntry missing;
+    missing.id = QStringLiteral("VXR-20250101-AAAA");
+    archive->saveCopy(missing);  // cancelled: nothing happens
+    dialogs->saveAnswers.push_back(tree.path("desk/copia.pdf"));
+    archive->saveCopy(missing);  // no archived PDF: leaves a message behind
+    ASSERT_TRUE(archive->lastError().has_value());
+
+    exportTo(tree.path("desk/report.pdf"));
+
+    EXPECT_FALSE(model->errorMessage().has_value());
+    EXPECT_EQ(model->lastArchived(), "Report " + model->reportID() + " salvato anche nell'archivio.");
+    EXPECT_TRUE(contents(archivedPdf()).startsWith("%PDF-"));
+}
+
 } // namespace
