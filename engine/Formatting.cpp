@@ -30,7 +30,32 @@ QString italianDateTime(const QDateTime& moment)
 
 QString byteCountText(std::int64_t bytes)
 {
-    return QLocale().formattedDataSize(bytes, 2, QLocale::DataSizeSIFormat);
+    // Units of 1000; more fraction digits for larger units, trailing zeros dropped
+    // ("500 GB", "1,5 MB", "512,11 GB").
+    static const char* const units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+    static const int fractionDigits[] = {0, 1, 2, 2, 2, 2};
+    const QLocale locale;
+    if (bytes > -1000 && bytes < 1000) {
+        const bool italian = locale.language() == QLocale::Italian;
+        return locale.toString(bytes) + QLatin1Char(' ')
+               + (italian || bytes == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"));
+    }
+    double value = static_cast<double>(bytes);
+    int unit = -1;
+    while (unit < 5 && std::abs(value) >= 1000.0 - 0.5) {
+        value /= 1000.0;
+        ++unit;
+    }
+    unit = std::max(unit, 0);
+    QString number = locale.toString(value, 'f', fractionDigits[unit]);
+    const QString decimal = locale.decimalPoint();
+    if (number.contains(decimal)) {
+        while (number.endsWith(QLatin1Char('0')))
+            number.chop(1);
+        if (number.endsWith(decimal))
+            number.chop(decimal.size());
+    }
+    return number + QLatin1Char(' ') + QLatin1String(units[unit]);
 }
 
 QString makeReportNumber(const QDateTime& moment)

@@ -1,6 +1,11 @@
 #include "engine/SnapshotCollector.h"
 
+#include "engine/BatteryReader.h"
 #include "engine/DeviceReader.h"
+#include "engine/LockReader.h"
+#include "engine/SecurityReader.h"
+#include "engine/StartupReader.h"
+#include "engine/StorageReader.h"
 #include "engine/SystemProfiler.h"
 
 namespace rodad {
@@ -12,11 +17,14 @@ SystemSnapshot collectSnapshot(const SystemSources& sources)
     const QVariantMap hardware = firstProfilerItem(QStringLiteral("SPHardwareDataType"), profiler);
     const QVariantMap software = firstProfilerItem(QStringLiteral("SPSoftwareDataType"), profiler);
 
-    // Battery: not read yet; BatteryInfo's defaults are the "no battery" record.
+    snapshot.battery = readBatteryInfo(profiler, *sources.battery);
     snapshot.device = readDeviceInfo(hardware, software,
                                      {*sources.registry, *sources.kernel, *sources.process, *sources.defaults});
     snapshot.device.isLaptop = snapshot.device.isLaptop || snapshot.battery.present;
-    // Storage, locks, security and start-up items: their readers fill these next.
+    snapshot.storage = readStorageInfo(sources.run, *sources.volumes);
+    snapshot.locks = readLockItems(hardware, sources);
+    snapshot.security = readSecurityItems(snapshot.device.macOS, sources.run);
+    snapshot.startupItems = readStartupItems(sources.homeFolder, sources.rootFolder);
     snapshot.collectedAt = QDateTime::currentDateTime();
     return snapshot;
 }

@@ -1,9 +1,13 @@
 #include "engine/SystemSources.h"
 
+#include "platform/BatteryService.h"
+#include "platform/CloudIdentity.h"
+#include "platform/CodeSignature.h"
 #include "platform/DeviceRegistry.h"
 #include "platform/KernelValues.h"
 #include "platform/ProcessInfo.h"
 #include "platform/UserDefaults.h"
+#include "platform/VolumeInfo.h"
 
 #include <QDir>
 
@@ -18,6 +22,10 @@ SystemSources SystemSources::thisMachine()
     sources.process = std::make_shared<LinuxProcessInfo>();
     sources.homeFolder = QDir::homePath();
     sources.defaults = std::make_shared<PlistUserDefaults>(sources.homeFolder);
+    sources.cloudIdentity = std::make_shared<NoCloudIdentity>();
+    sources.battery = std::make_shared<SysfsBatteryService>();
+    sources.volumes = std::make_shared<StatvfsVolumeInfo>();
+    sources.codeSignature = std::make_shared<NoCodeSignature>();
     return sources;
 }
 

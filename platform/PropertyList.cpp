@@ -1,5 +1,7 @@
 #include "platform/PropertyList.h"
 
+#include "platform/PlistSafety.h"
+
 #include <QDateTime>
 
 #include <plist/plist.h>
@@ -124,6 +126,10 @@ std::optional<QVariant> convert(plist_t node, int depth)
 std::optional<QVariant> parsePropertyList(const QByteArray& bytes)
 {
     if (bytes.isEmpty() || bytes.size() > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    // libplist recurses as deep as the input nests and aborts on a NUL inside a text:
+    // refuse such input before it sees it.
+    if (!isSafeForPlistParser(bytes, kMaxDepth))
         return std::nullopt;
     plist_t root = nullptr;
     const auto length = static_cast<uint32_t>(bytes.size());

@@ -1,0 +1,215 @@
+#include "engine/Grading.h"
+#include "engine/ReportPhoto.h"
+#include "engine/RodadModel.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <unistd.h>
+
+using namespace rodad;
+
+namespace {
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "benchmarks";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+RodadItem item(const QString& title, RodadStatus status)
+{
+    RodadItem result;
+    result.title = title;
+    result.value = QStringLiteral("Valore");
+    result.status = status;
+    return result;
+}
+
+// A Mac as an analysis typically finds it: a few locks, a dozen settings, start-up items
+// and a couple of hundred applications.
+SystemSnapshot typicalSnapshot()
+{
+    SystemSnapshot snapshot;
+    snapshot.battery.present = true;
+    snapshot.battery.status = RodadStatus::warning;
+    snapshot.battery.maxCapacityPercent = 79;
+    snapshot.battery.cycleCount = 812;
+    snapshot.battery.designCycles = 1000;
+    snapshot.storage.status = RodadStatus::ok;
+    snapshot.locks = {item(QStringLiteral("Blocco attivazione"), RodadStatus::ok),
+                      item(QString::fromUtf8("Dov'è (Trova il mio Mac)"), RodadStatus::ok),
+                      item(QStringLiteral("Gestione remota (MDM)"), RodadStatus::ok),
+                      item(QStringLiteral("Apple ID (utente attuale)"), RodadStatus::warning),
+                      item(QStringLiteral("Password firmware"), RodadStatus::info)};
+    for (int i = 0; i < 11; ++i)
+        snapshot.security.push_back(item(QStringLiteral("Impostazione %1").arg(i), RodadStatus::ok));
+    snapshot.security.push_back(item(QStringLiteral("Profili di configurazione"), RodadStatus::ok));
+    for (int i = 0; i < 40; ++i) {
+        StartupItem startup;
+        startup.label = QStringLiteral("com.example.agent%1").arg(i);
+        startup.programMissing = i == 39;
+        snapshot.startupItems.push_back(startup);
+    }
+    return snapshot;
+}
+
+std::vector<AppSignature> typicalApps()
+{
+    std::vector<AppSignature> apps;
+    for (int i = 0; i < 200; ++i) {
+        AppSignature app;
+        app.name = QStringLiteral("App %1").arg(i);
+        app.kind = i % 50 == 7 ? SignatureKind::adhoc : (i % 3 ? SignatureKind::identified : SignatureKind::apple);
+        apps.push_back(app);
+    }
+    return apps;
+}
+
+void BM_Grade(benchmark::State& state)
+{
+    const std::optional<SystemSnapshot> snapshot = typicalSnapshot();
+    CosmeticAssessment cosmetic;
+    cosmetic.entries[0].condition = Condition::worn;
+    cosmetic.entries[1].condition = Condition::excellent;
+    FunctionalTests tests;
+    tests.setResult(TestID::wifi, TestResult::failed);
+    tests.entries[7].note = QStringLiteral("si disconnette");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(grade(snapshot, cosmetic, tests));
+}
+BENCHMARK(BM_Grade);
+
+void BM_SectionStatus(benchmark::State& state)
+{
+    ensureApplication();
+    const SystemSnapshot snapshot = typicalSnapshot();
+    const std::vector<AppSignature> apps = typicalApps();
+    RodadModel model([snapshot] { return snapshot; }, [apps] { return apps; });
+    model.analyze();
+    while (model.isRunning() || model.isScanningApps() || model.apps().empty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    model.setPrepDone({PrepStep::backup, PrepStep::messages});
+
+    const auto section = kAllSections[std::size_t(state.range(0))];
+    state.SetLabel(rawValue(section).toStdString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.status(section));
+}
+BENCHMARK(BM_SectionStatus)->DenseRange(0, int(kAllSections.size()) - 1);
+
+// A 4000 × 3000 photo-like JPEG (smooth shading with random grain of the given amplitude),
+// written once per amplitude. About 3 MB at grain 8, like a phone's 12-megapixel photo.
+QString twelveMegapixelJpeg(int grain = 8)
+{
+    static QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("twelve-%1.jpg").arg(grain));
+    if (QFile::exists(file))
+        return file;
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator random(42);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int noise = int(random.bounded(2 * grain + 1)) - grain;
+            const int r = int(128 + 100 * std::sin(x / 300.0)) + noise;
+            const int g = int(128 + 100 * std::cos(y / 250.0)) + noise;
+            const int b = int(128 + 60 * std::sin((x + y) / 500.0)) + noise;
+            line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    image.save(file, "JPEG", 92);
+    return file;
+}
+
+void BM_PhotoIntake12MP(benchmark::State& state)
+{
+    const QString path = twelveMegapixelJpeg();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const std::optional<ReportPhoto> photo = makeReportPhoto(path);
+        bytes = photo ? photo->imageData.size() : -1;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["kept_KB"] = double(bytes) / 1024.0;
+}
+BENCHMARK(BM_PhotoIntake12MP)->Unit(benchmark::kMillisecond);
+
+void BM_FullDecode12MP(benchmark::State& state)
+{
+    const QString path = twelveMegapixelJpeg();
+    for (auto _ : state) {
+        QImageReader reader(path);
+        QImage image = reader.read();
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_FullDecode12MP)->Unit(benchmark::kMillisecond);
+
+// Both paths timed alternately in one loop, so a change in machine load hits both alike.
+void BM_IntakeToFullDecodeRatio(benchmark::State& state)
+{
+    const QString path = twelveMegapixelJpeg();
+    double intake = 0;
+    double decode = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(makeReportPhoto(path));
+        const auto middle = std::chrono::steady_clock::now();
+        QImageReader reader(path);
+        QImage image = reader.read();
+        benchmark::DoNotOptimize(image.bits());
+        const auto end = std::chrono::steady_clock::now();
+        intake += std::chrono::duration<double, std::milli>(middle - start).count();
+        decode += std::chrono::duration<double, std::milli>(end - middle).count();
+    }
+    state.counters["intake_ms"] = intake / double(state.iterations());
+    state.counters["full_decode_ms"] = decode / double(state.iterations());
+    state.counters["ratio"] = decode > 0 ? intake / decode : 0;
+}
+BENCHMARK(BM_IntakeToFullDecodeRatio)->MinTime(5.0)->Unit(benchmark::kMillisecond);
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
+}
+
+void BM_ModelWith24Photos(benchmark::State& state)
+{
+    // Heavy grain keeps much detail after reduction: more bytes per photo than most real ones.
+    const QString path = twelveMegapixelJpeg(40);
+    QStringList paths;
+    for (int i = 0; i < 24; ++i)
+        paths << path;
+    for (auto _ : state) {
+        RodadModel model([] { return SystemSnapshot(); }, [] { return std::vector<AppSignature>(); });
+        const double before = residentMegabytes();
+        model.addPhotos(paths);
+        const double after = residentMegabytes();
+        qint64 kept = 0;
+        for (const ReportPhoto& photo : model.photos())
+            kept += photo.imageData.size();
+        state.counters["rss_added_MB"] = after - before;
+        state.counters["photo_bytes_MB"] = double(kept) / 1e6;
+    }
+}
+BENCHMARK(BM_ModelWith24Photos)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

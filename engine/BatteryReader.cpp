@@ -1,0 +1,177 @@
+#include "engine/BatteryReader.h"
+
+#include "engine/SystemProfiler.h"
+#include "platform/BatteryService.h"
+#include "platform/PropertyList.h"
+
+#include <climits>
+#include <cmath>
+
+namespace rodad {
+
+namespace {
+
+std::optional<int> intValue(const QVariant& value)
+{
+    const std::optional<qint64> number = integerValue(value);
+    if (!number || *number < INT_MIN || *number > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+// Halves away from zero; none when the result does not fit an int.
+std::optional<int> roundedPercent(double part, double whole)
+{
+    const double percent = std::round(part / whole * 100.0);
+    if (!std::isfinite(percent) || percent < INT_MIN || percent > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(percent);
+}
+
+std::optional<QString> trimmedText(const QVariant& value)
+{
+    const std::optional<QString> text = textValue(value);
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+std::optional<QVariantMap> profilerBatteryItem(const QVariantMap& profiler)
+{
+    for (const QVariant& item : profilerItems(QStringLiteral("SPPowerDataType"), profiler)) {
+        const QVariantMap map = item.toMap();
+        if (textValue(map.value(QStringLiteral("_name"))) == QStringLiteral("spbattery_information"))
+            return map;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> chargePercent(const QVariantMap& registry)
+{
+    const std::optional<qint64> current = integerValue(registry.value(QStringLiteral("CurrentCapacity")));
+    const std::optional<qint64> max = integerValue(registry.value(QStringLiteral("MaxCapacity")));
+    if (!current || !max || *max < 1)
+        return std::nullopt;
+    if (*max == 100)
+        return intValue(*current);
+    return roundedPercent(static_cast<double>(*current), static_cast<double>(*max));
+}
+
+// "87%" → 87: the digits of the text, in order.
+std::optional<int> percentFromText(const QVariant& value)
+{
+    const std::optional<QString> text = textValue(value);
+    if (!text)
+        return std::nullopt;
+    QString digits;
+    for (const QChar c : *text) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    bool ok = false;
+    const int percent = digits.toInt(&ok, 10);
+    return ok ? std::optional<int>(percent) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QVariantMap> readSmartBatteryProperties(const BatteryService& service)
+{
+    return service.properties();
+}
+
+std::optional<int> firstPositiveInt(const QStringList& keys, const std::optional<QVariantMap>& primary,
+                                    const std::optional<QVariantMap>& secondary)
+{
+    for (const QString& key : keys) {
+        for (const std::optional<QVariantMap>& dictionary : {primary, secondary}) {
+            if (!dictionary)
+                continue;
+            if (const std::optional<int> value = intValue(dictionary->value(key)); value && *value > 0)
+                return value;
+        }
+    }
+    return std::nullopt;
+}
+
+RodadStatus batteryStatus(const BatteryInfo& battery)
+{
+    if (!battery.maxCapacityPercent && !battery.cycleCount)
+        return RodadStatus::unknown;
+    const QString condition = battery.conditionRaw.value_or(QString()).toLower();
+    const bool bad = condition.contains(QLatin1String("service")) || condition.contains(QLatin1String("poor"))
+                     || condition.contains(QLatin1String("replace"));
+    const RodadStatus base = bad ? RodadStatus::problem : RodadStatus::ok;
+    const RodadStatus mid = bad ? RodadStatus::problem : RodadStatus::warning;
+
+    RodadStatus status = base;
+    if (battery.maxCapacityPercent) {
+        if (*battery.maxCapacityPercent < 70)
+            status = RodadStatus::problem;
+        else if (*battery.maxCapacityPercent < 80)
+            status = mid;
+    }
+    if (battery.cycleCount && battery.designCycles && *battery.cycleCount >= *battery.designCycles)
+        status = std::max(status, RodadStatus::warning);
+    return status;
+}
+
+BatteryInfo readBatteryInfo(const QVariantMap& profiler, const BatteryService& service)
+{
+    const std::optional<QVariantMap> registry = readSmartBatteryProperties(service);
+    const std::optional<QVariantMap> item = profilerBatteryItem(profiler);
+
+    BatteryInfo battery;
+    battery.present = item.has_value()
+                      || (registry && flagValue(registry->value(QStringLiteral("BatteryInstalled"))) == true);
+    if (!battery.present)
+        return battery;
+
+    const std::optional<QVariantMap> batteryData =
+        registry ? dictionaryValue(registry->value(QStringLiteral("BatteryData"))) : std::nullopt;
+    if (registry)
+        battery.cycleCount = intValue(registry->value(QStringLiteral("CycleCount")));
+
+    battery.designCycles =
+        firstPositiveInt({QStringLiteral("DesignCycleCount9C")}, registry, batteryData).value_or(1000);
+    battery.designCapacity = firstPositiveInt({QStringLiteral("DesignCapacity")}, registry, batteryData);
+    battery.fullChargeCapacity = firstPositiveInt(
+        {QStringLiteral("AppleRawMaxCapacity"), QStringLiteral("NominalChargeCapacity"), QStringLiteral("FccComp1")},
+        registry, batteryData);
+    if (const std::optional<int> hundredths =
+            firstPositiveInt({QStringLiteral("Temperature"), QStringLiteral("VirtualTemperature")}, registry,
+                             batteryData))
+        battery.temperature = *hundredths / 100.0;
+
+    if (registry) {
+        battery.isCharging = flagValue(registry->value(QStringLiteral("IsCharging")));
+        battery.externalConnected = flagValue(registry->value(QStringLiteral("ExternalConnected")));
+        battery.serial = trimmedText(registry->value(QStringLiteral("Serial")));
+        battery.chargePercent = chargePercent(*registry);
+    }
+
+    const std::optional<QVariantMap> health =
+        item ? dictionaryValue(item->value(QStringLiteral("sppower_battery_health_info"))) : std::nullopt;
+    if (health) {
+        if (!battery.cycleCount)
+            battery.cycleCount = intValue(health->value(QStringLiteral("sppower_battery_cycle_count")));
+        battery.maxCapacityPercent =
+            percentFromText(health->value(QStringLiteral("sppower_battery_health_maximum_capacity")));
+        battery.conditionRaw = trimmedText(health->value(QStringLiteral("sppower_battery_health")));
+    }
+
+    if (!battery.maxCapacityPercent && battery.fullChargeCapacity && battery.designCapacity) {
+        const std::optional<int> estimate = roundedPercent(static_cast<double>(*battery.fullChargeCapacity),
+                                                           static_cast<double>(*battery.designCapacity));
+        battery.maxCapacityPercent = std::min(estimate.value_or(100), 100);
+        battery.capacityEstimated = true;
+    }
+
+    battery.status = batteryStatus(battery);
+    return battery;
+}
+
+} // namespace rodad

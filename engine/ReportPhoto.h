@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace rodad {
+
+// Photos are kept reduced, so that two dozen of them stay small in memory and in the PDF.
+inline constexpr int kPhotoMaxSide = 1400;
+inline constexpr int kPhotoJpegQuality = 78;
+
+// A photo attached to the report: only the reduced, encoded image and the file's name;
+// the original file is never read again.
+struct ReportPhoto {
+    QUuid id;
+    QByteArray imageData;   // JPEG (PNG only if this machine cannot encode JPEG)
+    QSize pixelSize;
+    QString name;           // last path component of the file it came from
+
+    // Decoded on every call; the report draws it once per page.
+    QImage image() const;
+
+    bool operator==(const ReportPhoto&) const = default;
+};
+
+// Reads, reduces and re-encodes one picture; none when the file cannot be read as one.
+std::optional<ReportPhoto> makeReportPhoto(const QString& path);
+
+} // namespace rodad

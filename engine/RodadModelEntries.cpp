@@ -1,0 +1,63 @@
+#include "engine/RodadModel.h"
+
+#include "platform/Dialogs.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+// The operator's shortcuts for the cosmetic state and the photos.
+
+namespace rodad {
+
+void RodadModel::markRemainingExcellent()
+{
+    CosmeticAssessment cosmetic = m_cosmetic;
+    for (CosmeticEntry& entry : cosmetic.entries) {
+        if (entry.condition == Condition::notChecked)
+            entry.condition = Condition::excellent;
+    }
+    write(m_cosmetic, std::move(cosmetic), Property::cosmetic);
+}
+
+void RodadModel::choosePhotos()
+{
+    OpenFilesRequest request;
+    request.message = QStringLiteral("Scegli le foto del Mac da allegare al report");
+    request.buttonText = QStringLiteral("Aggiungi");
+    // Both cases: camera files are often named IMG_0001.HEIC.
+    request.nameFilters = {QStringLiteral("Immagini (*.jpg *.jpeg *.png *.heic *.heif *.tif *.tiff *.gif *.bmp "
+                                          "*.webp *.JPG *.JPEG *.PNG *.HEIC *.HEIF *.TIF *.TIFF *.GIF *.BMP *.WEBP)")};
+    request.multipleSelection = true;
+    if (const std::optional<QStringList> chosen = Dialogs::shared().openFiles(request))
+        addPhotos(*chosen);
+}
+
+void RodadModel::addPhotos(const QStringList& paths)
+{
+    Stretch stretch(*this);
+    QStringList unreadable;
+    for (const QString& path : paths) {
+        if (std::optional<ReportPhoto> photo = makeReportPhoto(path)) {
+            m_photos.push_back(std::move(*photo));
+            markWritten(Property::photos);
+        } else {
+            unreadable << QFileInfo(path).fileName();
+        }
+    }
+    if (!unreadable.isEmpty()) {
+        write(m_errorMessage,
+              std::optional<QString>(QStringLiteral("Queste immagini non si possono leggere: ")
+                                     + unreadable.join(QStringLiteral(", ")) + QLatin1Char('.')),
+              Property::errorMessage);
+    }
+}
+
+void RodadModel::removePhoto(const QUuid& id)
+{
+    const auto removed = std::erase_if(m_photos, [&id](const ReportPhoto& photo) { return photo.id == id; });
+    if (removed > 0)
+        markWritten(Property::photos);
+}
+
+} // namespace rodad
