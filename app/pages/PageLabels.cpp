@@ -1,0 +1,105 @@
+#include "app/pages/PageLabels.h"
+
+#include "app/brand/SystemColors.h"
+#include "app/pages/SymbolView.h"
+
+#include "app/components/DetailLine.h"
+
+#include <QFontMetricsF>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace rodad {
+
+QLabel* styledLabel(const QString& text, TextStyle style, QWidget* parent, bool wrap)
+{
+    return styledLabel(text, styleFont(style), parent, wrap);
+}
+
+QLabel* styledLabel(const QString& text, const QFont& font, QWidget* parent, bool wrap)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setWordWrap(wrap);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+void makeSecondary(QWidget* widget)
+{
+    setTextColour(widget, secondaryTextColor(widget->palette()));
+}
+
+double symbolSide(const QFont& font)
+{
+    return std::round(fontPoints(font) * 1.15);
+}
+
+QWidget* detailGrid(const std::vector<std::pair<QString, QString>>& lines, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(6);
+    for (const auto& [label, value] : lines)
+        DetailLine::addTo(*grid, label, value);
+    return holder;
+}
+
+void paintPanel(QPainter& painter, const QRect& rect, double radius, const QPalette& palette,
+                std::optional<QColor> fill)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The 1-point border lies inside the edge.
+    const QRectF outline = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(outline, radius - 0.5, radius - 0.5);
+    painter.fillPath(shape, fill.value_or(palette.color(QPalette::Base)));
+    painter.setPen(QPen(primaryColor(palette, 0.08), 1));
+    painter.drawPath(shape);
+}
+
+SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, const QFont& font, const QColor& symbolColour,
+                         std::optional<QColor> textColour, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const double side = symbolSide(font);
+    m_symbol = new SymbolView(symbol, symbolColour, side, 0, this);
+    auto* symbolBox = new QVBoxLayout;
+    symbolBox->setContentsMargins(
+        0, std::max(0, static_cast<int>(std::round((QFontMetricsF(font).height() - side) / 2))), 0, 0);
+    symbolBox->addWidget(m_symbol);
+    symbolBox->addStretch(1);
+    row->addLayout(symbolBox);
+
+    m_text = styledLabel(text, font, this);
+    if (textColour)
+        setTextColour(m_text, *textColour);
+    row->addWidget(m_text, 1, Qt::AlignTop);
+    setAccessibleName(text);
+}
+
+void SymbolLabel::setSpacing(int spacing)
+{
+    static_cast<QHBoxLayout*>(layout())->setSpacing(spacing);
+}
+
+} // namespace rodad
