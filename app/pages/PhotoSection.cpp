@@ -24,8 +24,9 @@ bool isPicture(const QMimeType& type)
 {
     if (!type.isValid() || type.isDefault())
         return false;
+    // Not the aliases: application/pdf has the alias image/pdf.
     QStringList names = type.allAncestors();
-    names << type.name() << type.aliases();
+    names << type.name();
     return std::any_of(names.cbegin(), names.cend(),
                        [](const QString& name) { return name.startsWith(QLatin1String("image/")); });
 }
