@@ -4,6 +4,7 @@
 #include "app/pages/CosmeticEntryRow.h"
 #include "app/pages/FormSection.h"
 #include "app/pages/LinkButton.h"
+#include "app/pages/LiveSlot.h"
 #include "app/pages/PageLabels.h"
 #include "app/pages/PhotoSection.h"
 #include "engine/RodadModel.h"
@@ -64,15 +65,13 @@ private:
 CosmeticPage::CosmeticPage(RodadModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("cosmeticPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* page = new Page(QStringLiteral("Stato estetico"), QString(), this);
+    auto* page = new Page(QStringLiteral("Stato estetico"), QString());
     page->addWidget(buildEntries());
     page->addWidget(buildAccessories());
     m_photos = new PhotoSection(model);
     page->addWidget(m_photos);
     page->addWidget(buildNotes());
-    layout->addWidget(page);
+    LiveSlot::fill(this, [page] { return page; });
 
     m_dropOverlay = new DropOverlay(this);
     connect(m_photos, &PhotoSection::dropTargetChanged, this, [this](bool hovering) {

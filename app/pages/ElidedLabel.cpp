@@ -20,6 +20,16 @@ ElidedLabel::ElidedLabel(const QString& text, int maxLines, Qt::TextElideMode mo
 
 QStringList ElidedLabel::shownLines(int width) const
 {
+    if (width == m_cachedWidth && text() == m_cachedText)
+        return m_cachedLines;
+    m_cachedWidth = width;
+    m_cachedText = text();
+    m_cachedLines = layOut(width);
+    return m_cachedLines;
+}
+
+QStringList ElidedLabel::layOut(int width) const
+{
     const QFontMetricsF metrics(font());
     const QString whole = text();
     if (m_maxLines == 1 || width <= 0)
@@ -46,6 +56,8 @@ QStringList ElidedLabel::shownLines(int width) const
 
 int ElidedLabel::heightForWidth(int width) const
 {
+    if (m_maxLines == 1)
+        return static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing()));
     const auto lines = static_cast<double>(std::max<qsizetype>(1, shownLines(width).size()));
     return static_cast<int>(std::ceil(lines * QFontMetricsF(font()).lineSpacing()));
 }
@@ -60,6 +72,13 @@ QSize ElidedLabel::sizeHint() const
 QSize ElidedLabel::minimumSizeHint() const
 {
     return {0, static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing()))};
+}
+
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_cachedWidth = -1;
+    QLabel::changeEvent(event);
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)

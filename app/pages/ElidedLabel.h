@@ -21,10 +21,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QStringList layOut(int width) const;
+
     int m_maxLines;
     Qt::TextElideMode m_mode;
+    // Layouts ask the same width many times; laying out text is the slow part.
+    mutable int m_cachedWidth = -1;
+    mutable QString m_cachedText;
+    mutable QStringList m_cachedLines;
 };
 
 } // namespace rodad

@@ -1,5 +1,6 @@
 #include "app/pages/LiveSlot.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,21 +31,47 @@ void keepScrollPosition(QWidget* before, QWidget* after)
 
 } // namespace
 
-LiveSlot::LiveSlot(std::function<QWidget*()> build, QWidget* parent) : QWidget(parent), m_build(std::move(build))
+LiveSlot::LiveSlot(std::function<QWidget*()> build, QWidget* parent) : LiveSlot(std::move(build), parent, false) {}
+
+LiveSlot::LiveSlot(std::function<QWidget*()> build, QWidget* owner, bool fills)
+    : QWidget(owner), m_fills(fills), m_build(std::move(build))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    if (fills) {
+        owner->installEventFilter(this);
+        setGeometry(owner->rect());
+    } else {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
     refresh();
 }
 
 LiveSlot* LiveSlot::fill(QWidget* owner, std::function<QWidget*()> build)
 {
-    auto* layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* slot = new LiveSlot(std::move(build), owner);
-    layout->addWidget(slot);
-    return slot;
+    return new LiveSlot(std::move(build), owner, true);
+}
+
+bool LiveSlot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_fills && watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void LiveSlot::resizeEvent(QResizeEvent*)
+{
+    if (m_fills && m_content)
+        m_content->setGeometry(rect());
+}
+
+void LiveSlot::place(QWidget* content)
+{
+    content->setParent(this);
+    if (m_fills)
+        content->setGeometry(rect());
+    else
+        layout()->addWidget(content);
 }
 
 void LiveSlot::refresh()
@@ -56,18 +83,21 @@ void LiveSlot::refresh()
         for (LiveSlot* inner : old->findChildren<LiveSlot*>())
             inner->stop();
         old->hide();
-        layout()->removeWidget(old);
+        if (layout())
+            layout()->removeWidget(old);
         old->deleteLater();
     }
     if (m_content) {
-        m_content->setParent(this);
-        layout()->addWidget(m_content);
-        m_content->show();
+        place(m_content);
+        // Shown at once only on screen; otherwise it appears with its parents. (Showing a
+        // widget lays it out on the spot, which for a page not yet placed is wasted work.)
+        if (isVisible())
+            m_content->show();
     }
     // An empty slot is hidden, so that the page's spacing closes over it.
     if (!m_content)
         hide();
-    else if (parentWidget())
+    else if (isHidden() && parentWidget())
         show();
 }
 

@@ -22,8 +22,9 @@ public:
         m_connections.push_back(connect(sender, signal, this, &LiveSlot::refresh));
     }
 
-    // A slot filling owner (which gets a margin-free layout), for a page that is
-    // built as a whole.
+    // A slot covering the whole of owner, for a page that is built as a whole. Owner gets
+    // no layout: the page takes the size it is given, and nothing asks the size its
+    // whole content would like (which means laying all of it out once more).
     static LiveSlot* fill(QWidget* owner, std::function<QWidget*()> build);
 
     // Replaces the content with a new build. The old content goes at the next turn of
@@ -33,7 +34,15 @@ public:
     void stop();
     QWidget* content() const { return m_content; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    LiveSlot(std::function<QWidget*()> build, QWidget* owner, bool fills);
+    void place(QWidget* content);
+
+    bool m_fills = false;
     std::function<QWidget*()> m_build;
     QWidget* m_content = nullptr;
     std::vector<QMetaObject::Connection> m_connections;

@@ -6,6 +6,7 @@
 #include "app/components/Card.h"
 #include "app/components/Divider.h"
 #include "app/components/Page.h"
+#include "app/pages/LiveSlot.h"
 #include "app/pages/PageLabels.h"
 #include "app/pages/PrepRowView.h"
 #include "engine/RodadModel.h"
@@ -20,13 +21,11 @@ namespace rodad {
 PrepPage::PrepPage(RodadModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("prepPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto* page = new Page(QStringLiteral("Preparazione alla vendita"),
-                          QStringLiteral("I passi da fare prima di consegnare il Mac al nuovo proprietario."), this);
+                          QStringLiteral("I passi da fare prima di consegnare il Mac al nuovo proprietario."));
     page->addWidget(buildHeaderCard());
     page->addWidget(buildChecklistCard());
-    layout->addWidget(page);
+    LiveSlot::fill(this, [page] { return page; });
 
     connect(&model, &RodadModel::isRunningChanged, this, &PrepPage::showRunning);
     connect(&model, &RodadModel::prepDoneChanged, this, &PrepPage::showRows);

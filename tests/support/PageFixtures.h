@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace rodad::fixtures {
@@ -170,15 +171,16 @@ inline std::vector<AppSignature> scannedApps()
 }
 
 // Writes count JPEG files of different colours into folder; returns their paths.
-inline QStringList writePhotos(const QString& folder, int count)
+inline QStringList writePhotos(const QString& folder, int count, QSize size = QSize(640, 480))
 {
     QStringList paths;
     for (int index = 0; index < count; ++index) {
-        QImage image(640, 480, QImage::Format_RGB32);
+        QImage image(size, QImage::Format_RGB32);
         image.fill(QColor::fromHsv((index * 67) % 360, 120, 200));
         QPainter painter(&image);
         painter.setBrush(QColor::fromHsv((index * 67 + 180) % 360, 160, 120));
-        painter.drawEllipse(QRect(160, 80, 320, 320));
+        const int side = std::min(size.width(), size.height()) * 2 / 3;
+        painter.drawEllipse(QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side));
         painter.end();
         const QString path = QDir(folder).filePath(QStringLiteral("foto-%1.jpg").arg(index + 1));
         if (image.save(path, "JPEG", 85))
