@@ -85,7 +85,7 @@ void PrepRowView::setRow(const PrepRow& row, bool ticked)
     if (m_pill->status() == row.status && m_pill->text() == row.state)
         return;
     auto* pill = new StatusPill(row.status, row.state, this);
-    m_titleLine->replaceWidget(m_pill, pill, Qt::FindDirectChildrenOnly);
+    delete m_titleLine->replaceWidget(m_pill, pill, Qt::FindDirectChildrenOnly);
     m_titleLine->setAlignment(pill, Qt::AlignTop);
     delete m_pill;
     m_pill = pill;

@@ -60,7 +60,7 @@ FunctionalTests testsWith(int failed, int untested)
     return tests;
 }
 
-std::vector<RodadItem> items(std::initializer_list<RodadStatus> statuses)
+std::vector<RodadItem> items(const std::vector<RodadStatus>& statuses)
 {
     std::vector<RodadItem> result;
     for (RodadStatus status : statuses)
@@ -82,10 +82,11 @@ TEST(OverviewPage, TileTextsAndStatuses)
     };
     const auto same = [](SystemSnapshot&) {};
     const auto none = [](RodadModel&) {};
-    const auto locks = [](std::initializer_list<RodadStatus> statuses) {
+    // Copied into the tweak: an initializer list would not outlive this line.
+    const auto locks = [](std::vector<RodadStatus> statuses) {
         return [statuses](SystemSnapshot& s) { s.locks = items(statuses); };
     };
-    const auto security = [](std::initializer_list<RodadStatus> statuses) {
+    const auto security = [](std::vector<RodadStatus> statuses) {
         return [statuses](SystemSnapshot& s) { s.security = items(statuses); };
     };
     const auto cosmetic = [](int pending, Condition others) {

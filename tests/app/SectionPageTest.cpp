@@ -3,6 +3,8 @@
 #include "PageTestSupport.h"
 #include "support/PageFixtures.h"
 
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 using namespace rodad;
@@ -67,6 +69,24 @@ TEST(SectionPage, AFirstSnapshotFillsAnEmptyPage)
     settle();
     ASSERT_EQ(shown<Page>(battery.page).size(), 1);
     EXPECT_EQ(shown<Page>(battery.page).front()->title(), QStringLiteral("Batteria"));
+}
+
+TEST(SectionPage, ANewAnalysisKeepsThePlaceInThePage)
+{
+    auto model = readyModel(fixtures::macBookSnapshot());
+    ASSERT_TRUE(model);
+    ShownPage locks(SidebarSection::locks, *model, 700, 400);
+    QList<Page*> pages = shown<Page>(locks.page);
+    ASSERT_EQ(pages.size(), 1);
+    ASSERT_GT(pages.front()->verticalScrollBar()->maximum(), 150);
+    pages.front()->verticalScrollBar()->setValue(150);
+
+    model->analyze();
+    WAIT_UNTIL(!model->isRunning() && !model->isScanningApps());
+    settle();
+    pages = shown<Page>(locks.page);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages.front()->verticalScrollBar()->value(), 150);
 }
 
 } // namespace
