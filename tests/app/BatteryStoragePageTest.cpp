@@ -22,6 +22,27 @@ const QString kEstimated = QStringLiteral("macOS non ha indicato la capacità ma
                                           "controller della batteria e può differire leggermente da Impostazioni di "
                                           "Sistema.");
 
+// What the gauge card of a page shows; none unless there is exactly one gauge and one pill.
+struct GaugeCardView {
+    double fraction;
+    QString label;
+    QString caption;
+    std::optional<QColor> tint;
+    RodadStatus pillStatus;
+    QString pillText;
+};
+
+std::optional<GaugeCardView> gaugeCard(const QWidget* page)
+{
+    const QList<RingGauge*> gauges = shown<RingGauge>(page);
+    const QList<StatusPill*> pills = shown<StatusPill>(page);
+    if (gauges.size() != 1 || pills.size() != 1)
+        return std::nullopt;
+    const RingGauge* gauge = gauges.front();
+    return GaugeCardView{gauge->fraction(), gauge->label(), gauge->caption(), gauge->tint(), pills.front()->status(),
+                         pills.front()->text()};
+}
+
 TEST(BatteryPage, GaugeTintsAndReadings)
 {
     struct Case {
@@ -80,7 +101,7 @@ TEST(BatteryPage, GaugeTintsAndReadings)
          0.76, QStringLiteral("76%"), SystemColor::red, {{"Alimentatore collegato", QStringLiteral("No")}}, true},
     };
     // A comma locale must not change the temperature's decimal point.
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    const ItalianLocale italian;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SystemSnapshot snapshot = fixtures::macBookSnapshot();
@@ -88,22 +109,19 @@ TEST(BatteryPage, GaugeTintsAndReadings)
         auto model = readyModel(snapshot);
         ASSERT_TRUE(model);
         ShownPage shownPage(SidebarSection::battery, *model);
-        const QList<RingGauge*> gauges = shown<RingGauge>(shownPage.page);
-        ASSERT_EQ(gauges.size(), 1);
-        EXPECT_DOUBLE_EQ(gauges.front()->fraction(), c.fraction);
-        EXPECT_EQ(gauges.front()->label(), c.label);
-        EXPECT_EQ(gauges.front()->caption(), QStringLiteral("capacità massima"));
-        EXPECT_EQ(gauges.front()->tint(), c.tint ? std::optional(systemColor(*c.tint)) : std::nullopt);
-        const QList<StatusPill*> pills = shown<StatusPill>(shownPage.page);
-        ASSERT_EQ(pills.size(), 1);
-        EXPECT_EQ(pills.front()->status(), snapshot.battery.status);
-        EXPECT_EQ(pills.front()->text(), snapshot.battery.conditionText());
+        const std::optional<GaugeCardView> card = gaugeCard(shownPage.page);
+        ASSERT_TRUE(card);
+        EXPECT_DOUBLE_EQ(card->fraction, c.fraction);
+        EXPECT_EQ(card->label, c.label);
+        EXPECT_EQ(card->caption, QStringLiteral("capacità massima"));
+        EXPECT_EQ(card->tint, c.tint ? std::optional(systemColor(*c.tint)) : std::nullopt);
+        EXPECT_EQ(card->pillStatus, snapshot.battery.status);
+        EXPECT_EQ(card->pillText, snapshot.battery.conditionText());
         for (const auto& [label, value] : c.lines)
             EXPECT_EQ(detailValue(shownPage.page, QString::fromUtf8(label)), value) << label;
         EXPECT_EQ(cardTitles(shownPage.page), QStringList{QStringLiteral("Come leggerla")});
         EXPECT_EQ(labelTexts(shownPage.page).contains(kEstimated), c.estimatedNote);
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(BatteryPage, WithoutBatteryOnlyTheNotice)
@@ -123,10 +141,9 @@ TEST(BatteryPage, TemperatureHasOneDecimalWithAPoint)
 {
     const std::pair<double, const char*> cases[] = {{31.46, "31.5 °C"}, {31.44, "31.4 °C"}, {40, "40.0 °C"},
                                                     {-3.26, "-3.3 °C"}};
-    QLocale::setDefault(QLocale(QLocale::German));
+    const ItalianLocale italian;
     for (const auto& [celsius, text] : cases)
         EXPECT_EQ(BatteryPage::temperatureText(celsius), QString::fromUtf8(text)) << celsius;
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(StoragePage, UsageOfTheVolume)
@@ -191,7 +208,7 @@ TEST(StoragePage, GaugePillAndReadings)
          kDash, QStringLiteral("S.M.A.R.T. non rilevato"),
          {{"Disco", QStringLiteral("Disco interno")}, {"Capacità", kDash}, {"Spazio libero", kDash}, {"Tipo", kDash}}},
     };
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    const ItalianLocale italian;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SystemSnapshot snapshot = fixtures::macBookSnapshot();
@@ -199,20 +216,17 @@ TEST(StoragePage, GaugePillAndReadings)
         auto model = readyModel(snapshot);
         ASSERT_TRUE(model);
         ShownPage shownPage(SidebarSection::storage, *model);
-        const QList<RingGauge*> gauges = shown<RingGauge>(shownPage.page);
-        ASSERT_EQ(gauges.size(), 1);
-        EXPECT_EQ(gauges.front()->label(), c.label);
-        EXPECT_EQ(gauges.front()->caption(), QStringLiteral("spazio usato"));
-        EXPECT_EQ(gauges.front()->tint(), std::nullopt);
-        const QList<StatusPill*> pills = shown<StatusPill>(shownPage.page);
-        ASSERT_EQ(pills.size(), 1);
-        EXPECT_EQ(pills.front()->text(), c.pill);
-        EXPECT_EQ(pills.front()->status(), snapshot.storage.status);
+        const std::optional<GaugeCardView> card = gaugeCard(shownPage.page);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->label, c.label);
+        EXPECT_EQ(card->caption, QStringLiteral("spazio usato"));
+        EXPECT_EQ(card->tint, std::nullopt);
+        EXPECT_EQ(card->pillText, c.pill);
+        EXPECT_EQ(card->pillStatus, snapshot.storage.status);
         for (const auto& [label, value] : c.lines)
             EXPECT_EQ(detailValue(shownPage.page, QString::fromUtf8(label)), value) << label;
         EXPECT_EQ(cardTitles(shownPage.page), QStringList{QStringLiteral("Limiti")});
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

@@ -135,7 +135,7 @@ TEST(OverviewPage, TileTextsAndStatuses)
         {"one to run", same, tests(0, 1), Sec::tests, QStringLiteral("1 test da eseguire"), S::unknown},
         {"eleven to run", same, none, Sec::tests, QStringLiteral("11 test da eseguire"), S::unknown},
     };
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    const ItalianLocale italian;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SystemSnapshot snapshot = fixtures::macBookSnapshot();
@@ -149,7 +149,6 @@ TEST(OverviewPage, TileTextsAndStatuses)
         EXPECT_EQ(found->value, c.value);
         EXPECT_EQ(found->status, c.status);
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(OverviewPage, TilesInSectionOrderAndSixWithoutBattery)

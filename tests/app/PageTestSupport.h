@@ -96,6 +96,12 @@ inline QString detailValue(const QWidget* root, const QString& label)
     return valueLabel ? valueLabel->text() : QString();
 }
 
+// Decimal commas, as an Italian system has them, for the life of a test.
+struct ItalianLocale {
+    ItalianLocale() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+    ~ItalianLocale() { QLocale::setDefault(QLocale::c()); }
+};
+
 // Installs a workspace that only records, for the life of the test.
 struct RecordedWorkspace {
     std::shared_ptr<RecordingWorkspace> workspace = std::make_shared<RecordingWorkspace>();
