@@ -102,7 +102,7 @@ EULAAcceptanceView::EULAAcceptanceView(std::function<void()> onAccept, QWidget* 
     });
     connect(m_decline, &QPushButton::clicked, this, &EULAAcceptanceView::decline);
     connect(m_picker, &SegmentedPicker::currentIndexChanged, this, [this](int index) {
-        m_document = allLegalDocuments().at(static_cast<size_t>(index));
+        m_document = kAllLegalDocuments.at(static_cast<size_t>(index));
         m_text->showDocument(m_document, m_folder);
     });
     m_text->showDocument(m_document, m_folder);

@@ -1,30 +1,21 @@
 #include "app/LegalDocument.h"
 
 #include "app/AppInfo.h"
+#include "engine/RawValue.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
 namespace rodad {
 
-const std::vector<LegalDocument>& allLegalDocuments()
-{
-    static const std::vector<LegalDocument> documents{LegalDocument::eula, LegalDocument::privacy};
-    return documents;
-}
-
-QString legalDocumentRawValue(LegalDocument document)
+QString rawValue(LegalDocument document)
 {
     return document == LegalDocument::eula ? QStringLiteral("EULA") : QStringLiteral("PRIVACY");
 }
 
-std::optional<LegalDocument> legalDocumentFromRawValue(const QString& raw)
+std::optional<LegalDocument> legalDocumentFromRaw(const QString& raw)
 {
-    for (LegalDocument document : allLegalDocuments()) {
-        if (legalDocumentRawValue(document) == raw)
-            return document;
-    }
-    return std::nullopt;
+    return caseFromRaw(kAllLegalDocuments, raw);
 }
 
 QString legalDocumentLabel(LegalDocument document)
@@ -44,7 +35,7 @@ QString legalFallbackText()
 
 QString loadLegalText(LegalDocument document, const QString& folder)
 {
-    QFile file(folder + QLatin1Char('/') + legalDocumentRawValue(document) + QStringLiteral(".md"));
+    QFile file(folder + QLatin1Char('/') + rawValue(document) + QStringLiteral(".md"));
     if (!file.open(QIODevice::ReadOnly))
         return legalFallbackText();
     const QByteArray bytes = file.readAll();

@@ -2,8 +2,8 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
-#include <vector>
 
 namespace rodad {
 
@@ -14,9 +14,11 @@ inline constexpr LegalDocument defaultLegalDocument = LegalDocument::eula;
 inline constexpr const char* kAcceptedLegalVersion = "1.1";
 inline constexpr const char* kAcceptedLegalVersionKey = "legal.eulaAcceptedVersion";
 
-const std::vector<LegalDocument>& allLegalDocuments();
-QString legalDocumentRawValue(LegalDocument document);
-std::optional<LegalDocument> legalDocumentFromRawValue(const QString& raw);
+inline constexpr std::array kAllLegalDocuments{LegalDocument::eula, LegalDocument::privacy};
+
+// "EULA" or "PRIVACY": the name of the document's file, without its ".md".
+QString rawValue(LegalDocument document);
+std::optional<LegalDocument> legalDocumentFromRaw(const QString& raw);
 QString legalDocumentLabel(LegalDocument document);
 
 // The folder holding "EULA.md" and "PRIVACY.md" in the application's resources.

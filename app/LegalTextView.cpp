@@ -50,7 +50,7 @@ void LegalTextView::showDocument(LegalDocument document, const QString& folder)
 SegmentedPicker* makeLegalDocumentPicker(QWidget* parent)
 {
     QStringList labels;
-    for (LegalDocument document : allLegalDocuments())
+    for (LegalDocument document : kAllLegalDocuments)
         labels << legalDocumentLabel(document);
     auto* picker = new SegmentedPicker(QStringLiteral("Documento"), labels, parent);
     picker->setFixedWidth(240);

@@ -32,7 +32,7 @@ LegalWindowView::LegalWindowView(const QString& folder, QWidget* parent)
     layout->addWidget(m_text, 1);
 
     connect(m_picker, &SegmentedPicker::currentIndexChanged, this,
-            [this](int index) { showDocument(allLegalDocuments().at(static_cast<size_t>(index))); });
+            [this](int index) { showDocument(kAllLegalDocuments.at(static_cast<size_t>(index))); });
     showDocument(m_document);
 }
 

@@ -1,7 +1,11 @@
 // Cold start of the application shell against a bare Qt window, each in a fresh process:
 // time from spawning the process to the first paint of its main window, and the
 // resident memory once the window has been idle for half a second.
+#include "app/ContentView.h"
+#include "app/VexoRodadApp.h"
+
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
@@ -60,7 +64,9 @@ protected:
     {
         if (event->type() == QEvent::Paint && at == 0) {
             at = monotonicNanoseconds();
-            QTimer::singleShot(500, qApp, &QCoreApplication::quit);
+            fprintf(stderr, "T paint %lld\n", QDateTime::currentMSecsSinceEpoch());
+            // exit, not quit: the first-run sheet would refuse to close.
+            QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -80,6 +86,7 @@ QWidget* shellWindow();
 // The child's whole life: build the window, wait for its first paint, idle, report.
 [[noreturn]] void runChild(const char* variant)
 {
+    alarm(30);   // a child that never paints must not hold the benchmark forever
     int argc = 1;
     char name[] = "benchmarks";
     char* argv[] = {name, nullptr};
@@ -92,16 +99,16 @@ QWidget* shellWindow();
     window->installEventFilter(&paint);
     window->update();
     QApplication::exec();
-    std::printf("%lld %ld\n", paint.at, residentKilobytes());
+    std::printf("RESULT %lld %ld\n", paint.at, residentKilobytes());
     std::fflush(stdout);
     std::_Exit(paint.at > 0 ? 0 : 3);
 }
 
-// The spawned copy of this executable becomes the child before the benchmarks start.
-const bool childRuns = [] {
+// The spawned copy of this executable runs only this, once main() has set everything up.
+const bool childRegistered = [] {
     if (const char* variant = std::getenv(kChildVariable))
-        runChild(variant);
-    return false;
+        benchmark::RegisterBenchmark("ShellChild", [variant](benchmark::State&) { runChild(variant); });
+    return true;
 }();
 
 struct Sample {
@@ -141,7 +148,8 @@ std::optional<Sample> spawnChild(const std::string& variant, const QString& home
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     char self[] = "/proc/self/exe";
-    char* arguments[] = {self, nullptr};
+    char filter[] = "--benchmark_filter=^ShellChild$";
+    char* arguments[] = {self, filter, nullptr};
     pid_t child = 0;
     const long long start = monotonicNanoseconds();
     const int spawned = posix_spawn(&child, self, &actions, nullptr, arguments, environment.data());
@@ -160,8 +168,9 @@ std::optional<Sample> spawnChild(const std::string& variant, const QString& home
     waitpid(child, &status, 0);
     long long paintedAt = 0;
     long resident = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
-        || std::sscanf(output.c_str(), "%lld %ld", &paintedAt, &resident) != 2)
+    const size_t result = output.find("RESULT ");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || result == std::string::npos
+        || std::sscanf(output.c_str() + result, "RESULT %lld %ld", &paintedAt, &resident) != 2)
         return std::nullopt;
     return Sample{(paintedAt - start) / 1e9, resident / 1024.0};
 }
@@ -169,6 +178,10 @@ std::optional<Sample> spawnChild(const std::string& variant, const QString& home
 // Shell and bare window alternate in each iteration, so both see the same machine state.
 void coldStart(benchmark::State& state, bool accepted)
 {
+    if (std::getenv(kChildVariable)) {
+        state.SkipWithError("not inside a child");
+        return;
+    }
     QTemporaryDir home;
     if (accepted) {
         QDir().mkpath(home.filePath(QStringLiteral("config/Vexo Tech Lab")));
@@ -212,12 +225,19 @@ void BM_ColdStartAccepted(benchmark::State& state)
     coldStart(state, true);
 }
 
-BENCHMARK(BM_ColdStartFirstRun)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdStartAccepted)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartFirstRun)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartAccepted)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 QWidget* shellWindow()
 {
-    return bareWindow();
+    // What main() does; the child ends with the process, so the application is never freed.
+    fprintf(stderr, "T prepare0 %lld\n", QDateTime::currentMSecsSinceEpoch());
+    rodad::VexoRodadApp::prepare(*qApp);
+    fprintf(stderr, "T prepare1 %lld\n", QDateTime::currentMSecsSinceEpoch());
+    auto* app = new rodad::VexoRodadApp;
+    auto* w = app->start();
+    fprintf(stderr, "T started %lld\n", QDateTime::currentMSecsSinceEpoch());
+    return w;
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace rodad {
 
 namespace {
 
-const QString kDeveloperName = QStringLiteral("Davide Moretti");
+const QString kDeveloperName = QStringLiteral(RODAD_DEVELOPER_NAME);
 
 QLabel* centredLabel(const QString& text, const QFont& font, QWidget* parent)
 {

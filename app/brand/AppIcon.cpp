@@ -1,5 +1,6 @@
 #include "app/brand/AppIcon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -22,18 +23,42 @@ void paintAppIcon(QPainter& painter, const QRectF& rect)
     painter.restore();
 }
 
-QIcon appIcon()
-{
-    QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256, 512}) {
-        QPixmap pixmap(side, side);
+namespace {
+
+// Renders the icon at the size asked for, when asked: nothing is drawn at start-up.
+class AppIconEngine final : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        paintAppIcon(*painter, rect);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override
+    {
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        paintAppIcon(painter, QRectF(0, 0, side, side));
+        paintAppIcon(painter, QRectF(0, 0, size.width(), size.height()));
         painter.end();
-        icon.addPixmap(pixmap);
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
     }
-    return icon;
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new AppIconEngine; }
+    QString key() const override { return QStringLiteral("rodad-app-icon"); }
+};
+
+} // namespace
+
+QIcon appIcon()
+{
+    return QIcon(new AppIconEngine);
 }
 
 AppIconView::AppIconView(int side, QWidget* parent) : QWidget(parent)

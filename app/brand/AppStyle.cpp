@@ -1,6 +1,7 @@
 #include "app/brand/AppStyle.h"
 
 #include "app/brand/BrandPalette.h"
+#include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
+#include <QStyleOptionToolButton>
 
 namespace rodad {
 
@@ -80,6 +82,59 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     thumb.addRoundedRect(slider, radius, radius);
     painter->fillPath(thumb, primaryColor(bar->palette, active ? 0.5 : 0.3));
     painter->restore();
+}
+
+namespace {
+
+constexpr int kIconTextGap = 6;
+
+bool isIconBesideText(const QStyleOption* option)
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    return button && button->toolButtonStyle == Qt::ToolButtonTextBesideIcon && !button->icon.isNull()
+           && !button->text.isEmpty();
+}
+
+} // namespace
+
+void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const
+{
+    if (element != CE_ToolButtonLabel || !isIconBesideText(option)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    const bool enabled = button->state & State_Enabled;
+    const QIcon::Mode mode = enabled ? QIcon::Normal : QIcon::Disabled;
+    const QRect area = button->rect;
+    const QRect icon(area.left(), area.center().y() - button->iconSize.height() / 2 + 1, button->iconSize.width(),
+                     button->iconSize.height());
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    drawItemPixmap(painter, icon, Qt::AlignCenter, button->icon.pixmap(button->iconSize, ratio, mode));
+    const QRect text = area.adjusted(button->iconSize.width() + kIconTextGap, 0, 0, 0);
+    drawItemText(painter, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, button->palette, enabled,
+                 button->text, QPalette::ButtonText);
+}
+
+QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                 const QWidget* widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ToolButton && isIconBesideText(option))
+        result.rwidth() += kIconTextGap - 4;   // Fusion leaves 4 points
+    return result;
+}
+
+QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    // Fusion would decode PNGs through every image plugin while the first window is built.
+    const QColor ink = (option ? option->palette : QApplication::palette()).color(QPalette::ButtonText);
+    if (icon == SP_ToolBarHorizontalExtensionButton)
+        return symbolIcon(QStringLiteral("chevron.right.2"), ink);
+    if (icon == SP_ToolBarVerticalExtensionButton)
+        return symbolIcon(QStringLiteral("chevron.down.2"), ink);
+    return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

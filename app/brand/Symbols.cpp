@@ -7,6 +7,7 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -99,24 +100,34 @@ void paintSymbol(QPainter& painter, const QString& name, const QRectF& rect, con
     QSvgRenderer* svg = renderer(name);
     if (!svg || rect.isEmpty())
         return;
-    // Tint a raster of the drawing: the SVGs are single-colour shapes.
+    // Tint a raster of the drawing (the SVGs are single-colour shapes); the rasters are
+    // cached, since lists repaint the same few symbols over and over.
     const QRectF target = fitted(svg->viewBoxF().size(), rect);
     const qreal ratio = painter.device() ? std::max<qreal>(1.0, painter.device()->devicePixelRatioF()) : 1.0;
     const QSize pixels(static_cast<int>(std::ceil(target.width() * ratio)),
                        static_cast<int>(std::ceil(target.height() * ratio)));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
+    const QString key = QStringLiteral("rodad-symbol:%1:%2x%3:%4")
+                            .arg(name)
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(colour.rgba(), 8, 16);
+    QPixmap tinted;
+    if (!QPixmapCache::find(key, &tinted)) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
         QPainter tint(&image);
         tint.setRenderHint(QPainter::Antialiasing);
         svg->render(&tint, QRectF(QPointF(0, 0), QSizeF(pixels)));
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(image.rect(), colour);
+        tint.end();
+        tinted = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, tinted);
     }
-    image.setDevicePixelRatio(ratio);
+    tinted.setDevicePixelRatio(ratio);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image);
+    painter.drawPixmap(target, tinted, QRectF(tinted.rect()));
     painter.restore();
 }
 

@@ -32,25 +32,30 @@ QStringList loadApplicationFonts()
 {
     static const QStringList failures = [] {
         QStringList missing;
-        auto add = [&missing](const QString& path) {
-            const int id = QFontDatabase::addApplicationFont(path);
-            if (id < 0) {
-                missing << path;
-                return QString();
+        // A family that the font database already lists (the packages' own files, found by
+        // fontconfig) is used as it is; otherwise the package's files are added by path.
+        auto ensure = [&missing](const QString& family, const QString& folder, const QStringList& files) {
+            if (QFontDatabase::hasFamily(family))
+                return family;
+            QString added;
+            for (const QString& file : files) {
+                const int id = QFontDatabase::addApplicationFont(folder + file);
+                if (id < 0)
+                    missing << folder + file;
+                else if (added.isEmpty())
+                    added = QFontDatabase::applicationFontFamilies(id).value(0);
             }
-            return QFontDatabase::applicationFontFamilies(id).value(0);
+            return added;
         };
-        QString inter;
+        QStringList interFiles;
         for (const char* weight : {"Regular", "Italic", "Medium", "MediumItalic", "SemiBold", "SemiBoldItalic",
-                                   "Bold", "BoldItalic", "Light"}) {
-            const QString family = add(kInterFolder + QStringLiteral("Inter-%1.otf").arg(QLatin1String(weight)));
-            if (inter.isEmpty())
-                inter = family;
-        }
-        const QString dejaVu = add(kDejaVuFolder + QStringLiteral("DejaVuSans.ttf"));
-        add(kDejaVuFolder + QStringLiteral("DejaVuSans-Bold.ttf"));
-        const QString mono = add(kDejaVuFolder + QStringLiteral("DejaVuSansMono.ttf"));
-        add(kDejaVuFolder + QStringLiteral("DejaVuSansMono-Bold.ttf"));
+                                   "Bold", "BoldItalic", "Light"})
+            interFiles << QStringLiteral("Inter-%1.otf").arg(QLatin1String(weight));
+        QString inter = ensure(QStringLiteral("Inter"), kInterFolder, interFiles);
+        const QString dejaVu = ensure(QStringLiteral("DejaVu Sans"), kDejaVuFolder,
+                                      {QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSans-Bold.ttf")});
+        const QString mono = ensure(QStringLiteral("DejaVu Sans Mono"), kDejaVuFolder,
+                                    {QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVuSansMono-Bold.ttf")});
 
         if (inter.isEmpty())
             inter = dejaVu.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() : dejaVu;

@@ -9,9 +9,10 @@ namespace rodad {
 // Named text sizes of the interface (points = device-independent pixels).
 enum class TextStyle { largeTitle, title, title2, title3, headline, body, callout, subheadline, footnote, caption };
 
-// Loads Inter, DejaVu Sans (for the few glyphs Inter lacks) and DejaVu Sans Mono from
-// the installed font packages into the application's font database and makes Inter
-// the application font. Returns the files that could not be loaded.
+// Makes Inter, DejaVu Sans (for the few glyphs Inter lacks) and DejaVu Sans Mono from
+// the installed font packages available to the application, adding the packages' files
+// when the font database does not list a family yet, and makes Inter the application
+// font. Returns the files that could not be loaded.
 QStringList loadApplicationFonts();
 
 // Family names in use; they fall back to the system's fonts when the packages are missing.

@@ -1,7 +1,7 @@
 #include "app/components/GradeBadge.h"
 
 #include "app/brand/BrandPalette.h"
-#include "app/brand/Symbols.h"
+#include "app/brand/SymbolPaths.h"
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 
@@ -37,21 +37,20 @@ void GradeBadge::paintEvent(QPaintEvent*)
     painter.fillPath(shape, blocked ? QBrush(systemColor(SystemColor::red)) : QBrush(brandGradient(box)));
 
     if (blocked) {
-        // The lock at the size a bold symbol of that font would have.
-        const double side = m_size * 0.42 * 1.15;
-        paintSymbol(painter, QStringLiteral("lock.fill"),
-                    QRectF((m_size - side) / 2, (m_size - side) / 2, side, side), Qt::white);
+        // The lock is drawn at the height a bold symbol of 0.42 × size would have.
+        const double side = m_size * 0.42 * 1.1;
+        paintVectorSymbol(painter, *vectorSymbolPath(QStringLiteral("lock.fill")),
+                          QRectF((m_size - side) / 2, (m_size - side) / 2, side, side), Qt::white);
         return;
     }
     const QFont font = systemFont(m_size * 0.56, QFont::Bold);
     const QString letter = rawValue(m_grade);
     const QFontMetricsF metrics(font);
-    const QRectF glyph = metrics.tightBoundingRect(letter);
+    const QRectF ink = metrics.tightBoundingRect(letter);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    // Centred on the letter's own outline, not on the font's line box.
-    painter.drawText(QPointF((m_size - glyph.width()) / 2 - glyph.left(), (m_size - glyph.height()) / 2 - glyph.top()),
-                     letter);
+    // Centred on the letter's own ink, not on the line box.
+    painter.drawText(QPointF((m_size - ink.width()) / 2 - ink.left(), (m_size - ink.height()) / 2 - ink.top()), letter);
 }
 
 } // namespace rodad

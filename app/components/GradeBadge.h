@@ -6,8 +6,8 @@
 
 namespace rodad {
 
-// The grade's letter in white on the brand gradient, or a white lock on red when the
-// Mac cannot be sold.
+// The grade letter in white on the brand gradient, or a white lock on red when the
+// Mac cannot be sold; its accessible name is the grade's title.
 class GradeBadge : public QWidget {
     Q_OBJECT
 public:

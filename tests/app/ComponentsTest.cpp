@@ -1,5 +1,7 @@
 #include "app/brand/Typography.h"
+#include "app/brand/SystemColors.h"
 #include "app/components/Card.h"
+#include "app/components/GradeBadge.h"
 #include "app/components/Page.h"
 #include "app/components/RingGauge.h"
 #include "app/components/StatusPill.h"
@@ -62,6 +64,41 @@ TEST(RingGauge, ProgressStartsAtTheTopAndRunsClockwise)
         for (size_t i = 0; i < std::size(angles); ++i)
             EXPECT_EQ(isTint(image, onRing(angles[i]), tint), c.tinted[i]) << angles[i];
     }
+}
+
+TEST(GradeBadge, BlockedShowsAWhiteLockOnRedAndNoLetter)
+{
+    loadApplicationFonts();
+    const QColor red = systemColor(SystemColor::red);
+    const double size = 64;
+    for (Grade grade : kAllGrades) {
+        SCOPED_TRACE(rawValue(grade).toStdString());
+        GradeBadge badge(grade, size);
+        EXPECT_EQ(badge.accessibleName(), gradeTitle(grade));
+        const QImage image = badge.grab().toImage();
+        const QColor edge = image.pixelColor(QPoint(6, 32));
+        const bool blocked = grade == Grade::blocked;
+        EXPECT_EQ(isTint(image, QPointF(6, 32), red), blocked);
+        EXPECT_GT(edge.alpha(), 200);
+        // Something white is drawn on it, and only within its middle.
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.red() > 240 && pixel.green() > 240 && pixel.blue() > 240) {
+                    ++white;
+                    EXPECT_TRUE(x > 12 && x < 52 && y > 10 && y < 56) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(white, 60);
+        if (blocked) {
+            // The lock's body fills the centre: a letter would leave gaps there.
+            EXPECT_GT(image.pixelColor(QPoint(32, 40)).red(), 240);
+            EXPECT_GT(image.pixelColor(QPoint(32, 40)).blue(), 240);
+        }
+    }
+    EXPECT_EQ(GradeBadge(Grade::blocked, 64).accessibleName(), QStringLiteral("Non vendibile finché il blocco è attivo"));
 }
 
 TEST(StatusRow, DetailShowsOnlyWhenPresentAndWraps)

@@ -32,10 +32,10 @@ void scrollDown(LegalTextView& view)
 
 TEST(LegalDocument, RawValuesAndLabels)
 {
-    EXPECT_EQ(legalDocumentFromRawValue(QStringLiteral("EULA")), LegalDocument::eula);
-    EXPECT_EQ(legalDocumentFromRawValue(QStringLiteral("PRIVACY")), LegalDocument::privacy);
-    EXPECT_EQ(legalDocumentFromRawValue(QStringLiteral("eula")), std::nullopt);
-    EXPECT_EQ(legalDocumentFromRawValue(QString()), std::nullopt);
+    EXPECT_EQ(legalDocumentFromRaw(QStringLiteral("EULA")), LegalDocument::eula);
+    EXPECT_EQ(legalDocumentFromRaw(QStringLiteral("PRIVACY")), LegalDocument::privacy);
+    EXPECT_EQ(legalDocumentFromRaw(QStringLiteral("eula")), std::nullopt);
+    EXPECT_EQ(legalDocumentFromRaw(QString()), std::nullopt);
     EXPECT_EQ(legalDocumentLabel(LegalDocument::eula), QStringLiteral("Licenza d'uso"));
     EXPECT_EQ(legalDocumentLabel(LegalDocument::privacy), QStringLiteral("Privacy"));
 }

@@ -1,0 +1,56 @@
+#include "app/DetailView.h"
+
+#include "app/AnalysisPlaceholder.h"
+#include "app/components/Page.h"
+#include "app/pages/SectionPages.h"
+
+#include <QVBoxLayout>
+
+namespace rodad {
+
+DetailView::DetailView(RodadModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(&m_model, &RodadModel::changed, this, &DetailView::refresh);
+    refresh();
+}
+
+AnalysisPlaceholder* DetailView::placeholder() const
+{
+    return qobject_cast<AnalysisPlaceholder*>(m_content);
+}
+
+void DetailView::refresh()
+{
+    if (!m_model.snapshot()) {
+        if (AnalysisPlaceholder* shown = placeholder()) {
+            shown->setRunning(m_model.isRunning());
+            return;
+        }
+        m_shownSection.reset();
+        // The placeholder's button does what "Analizza di nuovo" does.
+        replaceContent(new AnalysisPlaceholder(m_model.isRunning(), [this] { m_model.analyze(); }));
+        return;
+    }
+    // No selection shows the overview.
+    const SidebarSection section = m_model.section().value_or(SidebarSection::overview);
+    if (m_shownSection == section)
+        return;
+    m_shownSection = section;
+    QWidget* page = makeSectionPage(section, m_model);
+    // The sections whose pages arrive with their features show their title until then.
+    replaceContent(page ? page : new Page(sectionTitle(section), QString()));
+}
+
+void DetailView::replaceContent(QWidget* content)
+{
+    if (m_content) {
+        layout()->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    layout()->addWidget(m_content);
+}
+
+} // namespace rodad

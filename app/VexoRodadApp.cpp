@@ -1,0 +1,100 @@
+#include "app/VexoRodadApp.h"
+
+#include "app/AppInfo.h"
+#include "app/ContentView.h"
+#include "app/DesktopWorkspace.h"
+#include "app/LegalWindowView.h"
+#include "app/QtDialogs.h"
+#include "app/brand/AboutPanel.h"
+#include "app/brand/AppIcon.h"
+#include "app/brand/AppStyle.h"
+#include "app/brand/Typography.h"
+#include "engine/RodadModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+
+namespace rodad {
+
+VexoRodadApp::VexoRodadApp(const HelpLinks& links, ModelFactory makeModel, QObject* parent)
+    : QObject(parent), m_makeModel(std::move(makeModel)), m_commands(links, this), m_windows(this)
+{
+    m_windows.registerWindow(QStringLiteral("main"), [this] {
+        return new ContentView(model(), m_commands, [this](const QString& id) { m_windows.open(id); });
+    });
+    m_windows.registerWindow(QStringLiteral("legal"), [] { return new LegalWindowView; });
+    // "archive" and the settings window arrive with the report archive and the shop settings.
+    wireCommands();
+}
+
+VexoRodadApp::~VexoRodadApp()
+{
+    // Windows refer to the model: they go first.
+    for (const QString& id : {QStringLiteral("main"), QStringLiteral("legal"), QStringLiteral("archive")})
+        delete m_windows.window(id);
+}
+
+void VexoRodadApp::prepare(QApplication& application)
+{
+    QApplication::setOrganizationName(QStringLiteral("Vexo Tech Lab"));
+    QApplication::setApplicationName(QStringLiteral("Vexo Rodad"));
+    QApplication::setApplicationVersion(appVersionString());
+    loadApplicationFonts();
+    applyAppearance(application);
+    QApplication::setWindowIcon(appIcon());
+    // Closing the last window, whichever it is, ends the application.
+    QApplication::setQuitOnLastWindowClosed(true);
+    Dialogs::setShared(std::make_shared<QtDialogs>());
+    Workspace::setShared(std::make_shared<DesktopWorkspace>());
+}
+
+RodadModel& VexoRodadApp::model()
+{
+    if (!m_model) {
+        m_model = m_makeModel ? m_makeModel() : std::make_unique<RodadModel>();
+        connect(m_model.get(), &RodadModel::changed, this, &VexoRodadApp::followModel);
+        followModel();
+    }
+    return *m_model;
+}
+
+ContentView* VexoRodadApp::start()
+{
+    return qobject_cast<ContentView*>(m_windows.open(QStringLiteral("main")));
+}
+
+ContentView* VexoRodadApp::mainWindow() const
+{
+    return qobject_cast<ContentView*>(m_windows.window(QStringLiteral("main")));
+}
+
+void VexoRodadApp::wireCommands()
+{
+    connect(m_commands.about, &QAction::triggered, this, [] { showAboutPanel(); });
+    connect(m_commands.quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    connect(m_commands.newRodad, &QAction::triggered, this, [this] { model().startNewRodad(); });
+    connect(m_commands.analyze, &QAction::triggered, this, [this] { model().analyze(); });
+    connect(m_commands.archive, &QAction::triggered, this, [this] { m_windows.open(QStringLiteral("archive")); });
+    connect(m_commands.legal, &QAction::triggered, this, [this] { m_windows.open(QStringLiteral("legal")); });
+    if (m_commands.website) {
+        connect(m_commands.website, &QAction::triggered, this,
+                [this] { QDesktopServices::openUrl(*m_commands.websiteUrl()); });
+    }
+    if (m_commands.support) {
+        connect(m_commands.support, &QAction::triggered, this,
+                [this] { QDesktopServices::openUrl(*m_commands.supportUrl()); });
+    }
+    // The report export and the settings window come with the report and settings
+    // features; until then these items do nothing.
+}
+
+void VexoRodadApp::followModel()
+{
+    const bool running = m_model->isRunning();
+    m_commands.newRodad->setEnabled(!running);
+    m_commands.analyze->setEnabled(!running);
+    m_commands.exportReport->setEnabled(m_model->snapshot().has_value());
+}
+
+} // namespace rodad

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
+namespace rodad {
+
+// Document information written into the file.
+struct PDFInfo {
+    QString title;
+    QString creator;
+    QString author;
+};
+
+// A4 page in PDF points.
+inline constexpr double kPageWidth = 595.28;
+inline constexpr double kPageHeight = 841.89;
+
+// Draws pageCount A4 pages (drawPage gets a painter in PDF points, origin top-left)
+// into a temporary file next to path, sets every page's media box to exactly
+// 595.28 × 841.89 points and the document information, then moves the file into place
+// in one step. False when the place cannot be written; nothing is left behind then and
+// an earlier file at path stays as it was.
+bool writePDFFile(const QString& path, int pageCount, const std::function<void(QPainter&, int)>& drawPage,
+                  const PDFInfo& info);
+
+} // namespace rodad

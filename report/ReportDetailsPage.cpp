@@ -1,0 +1,135 @@
+#include "report/ReportDetailsPage.h"
+
+#include "report/PDFBlocks.h"
+#include "report/ReportPalette.h"
+#include "report/ReportWords.h"
+
+#include <algorithm>
+
+namespace rodad {
+
+using namespace layout;
+
+namespace {
+
+const QString kDetected = QStringLiteral("Rilevato automaticamente");
+const QString kBullet = QStringLiteral("\u2022 ");
+const QString kMiddleDot = QStringLiteral(" \u00B7 ");
+constexpr int kNoteLines = 8;
+
+bool isFlagged(SignatureKind kind)
+{
+    return kind == SignatureKind::adhoc || kind == SignatureKind::unsigned_ || kind == SignatureKind::invalid;
+}
+
+// Worst kind first (invalid, unsigned, ad hoc), scan order within a kind.
+std::vector<AppSignature> flaggedApps(const std::vector<AppSignature>& apps)
+{
+    std::vector<AppSignature> flagged;
+    std::copy_if(apps.begin(), apps.end(), std::back_inserter(flagged),
+                 [](const AppSignature& app) { return isFlagged(app.kind); });
+    std::stable_sort(flagged.begin(), flagged.end(),
+                     [](const AppSignature& a, const AppSignature& b) { return a.kind > b.kind; });
+    return flagged;
+}
+
+// A list line under a row: small, grey, indented; item lines stay on one line.
+NodePtr listLine(const QString& line, int maxLines)
+{
+    return padded(text(line, printStyle(8, QFont::Normal, reportSecondary()), {maxLines}), QMarginsF(6, 0, 0, 0));
+}
+
+void appendStartup(std::vector<NodePtr>& content, const SystemSnapshot& snapshot, int maxStartup)
+{
+    const std::vector<StartupItem> items = snapshot.thirdPartyStartupItems();
+    const bool anyMissing =
+        std::any_of(items.begin(), items.end(), [](const StartupItem& item) { return item.programMissing; });
+    content.push_back(PDFRow{QStringLiteral("Elementi all'avvio di terze parti"),
+                             QString::number(items.size())
+                                 + (anyMissing ? QStringLiteral(", alcuni con programma mancante") : QString()),
+                             snapshot.startupStatus()}
+                          .node());
+    const int shown = std::min(int(items.size()), std::max(0, maxStartup));
+    for (int i = 0; i < shown; ++i) {
+        const StartupItem& item = items[size_t(i)];
+        content.push_back(
+            listLine(kBullet + item.label + (item.programMissing ? QStringLiteral(" (programma mancante)") : QString()), 1));
+    }
+    if (int(items.size()) > shown)
+        content.push_back(listLine(QStringLiteral("\u2026 e altri %1").arg(int(items.size()) - shown), 0));
+}
+
+void appendApps(std::vector<NodePtr>& content, const ReportDocument& document, int maxApps)
+{
+    const QString title = QStringLiteral("App in Applicazioni");
+    if (!document.appsReady) {
+        content.push_back(PDFRow{title, QStringLiteral("Controllo non completato"), RodadStatus::unknown}.node());
+        return;
+    }
+    const QString checked = QString::number(document.apps.size()) + QStringLiteral(" controllate, ");
+    const std::vector<AppSignature> flagged = flaggedApps(document.apps);
+    if (flagged.empty()) {
+        content.push_back(PDFRow{title, checked + QStringLiteral("tutte firmate"), RodadStatus::ok}.node());
+        return;
+    }
+    std::vector<RodadStatus> statuses;
+    for (const AppSignature& app : flagged)
+        statuses.push_back(app.kind == SignatureKind::invalid ? RodadStatus::problem : RodadStatus::warning);
+    content.push_back(PDFRow{title, checked + QString::number(flagged.size()) + QStringLiteral(" senza firma verificata"),
+                             maxStatus(statuses)}
+                          .node());
+    const int shown = std::min(int(flagged.size()), std::max(0, maxApps));
+    for (int i = 0; i < shown; ++i) {
+        const AppSignature& app = flagged[size_t(i)];
+        content.push_back(listLine(kBullet + app.name + QStringLiteral(": ") + reportwords::signatureLabel(app.kind).toLower(), 1));
+    }
+    if (int(flagged.size()) > shown)
+        content.push_back(listLine(QStringLiteral("\u2026 e altre %1").arg(int(flagged.size()) - shown), 0));
+}
+
+NodePtr cosmeticSection(const ReportDocument& document)
+{
+    std::vector<NodePtr> rows;
+    for (const CosmeticEntry& entry : document.cosmetic.entries) {
+        const QString value = reportwords::conditionLabel(entry.condition)
+                              + (entry.note.isEmpty() ? QString() : kMiddleDot + entry.note);
+        rows.push_back(PDFRow{entry.title, value, conditionStatus(entry.condition)}.node());
+    }
+    rows.push_back(PDFRow{QStringLiteral("Accessori inclusi"), document.cosmetic.accessoriesText(), {}}.node());
+    if (!document.photos.empty()) {
+        rows.push_back(PDFRow{QStringLiteral("Foto allegate"),
+                              QString::number(document.photos.size()) + QStringLiteral(", nelle pagine seguenti"), {}}
+                           .node());
+    }
+    return PDFSection{QStringLiteral("Stato estetico e funzionale"), QStringLiteral("Valutato dall'operatore"), rows}
+        .node();
+}
+
+} // namespace
+
+NodePtr ReportDetailsPage::content() const
+{
+    std::vector<NodePtr> startupAndApps;
+    appendStartup(startupAndApps, document.snapshot, maxStartup);
+    appendApps(startupAndApps, document, maxApps);
+
+    const NodePtr notes =
+        document.notes.isEmpty()
+            ? nullptr
+            : PDFSection{QStringLiteral("Note"),
+                         std::nullopt,
+                         {padded(text(document.notes, printStyle(8.5), {kNoteLines}), QMarginsF(0, 3, 0, 3))}}
+                  .node();
+    const QString operatorName = document.shop.operatorName;
+    const NodePtr performedBy =
+        operatorName.isEmpty() ? nullptr
+                               : text(QStringLiteral("Verifica eseguita da ") + operatorName,
+                                      printStyle(8.5, QFont::Normal, reportSecondary()), {2});
+
+    return vstack(12, HAlign::leading,
+                  {PDFSection{QStringLiteral("Sicurezza"), kDetected, itemRows(document.snapshot.security)}.node(),
+                   PDFSection{QStringLiteral("Avvio e app"), kDetected, startupAndApps}.node(),
+                   cosmeticSection(document), notes, performedBy});
+}
+
+} // namespace rodad

@@ -1,0 +1,160 @@
+#include "report/ReportPageFrame.h"
+
+#include "app/AppInfo.h"
+#include "engine/Formatting.h"
+#include "report/PDFBlocks.h"
+#include "report/PDFFile.h"
+#include "report/PrintImages.h"
+#include "report/ReportPalette.h"
+
+#include <QPainter>
+
+namespace rodad {
+
+using namespace layout;
+
+namespace {
+
+constexpr double kSideMargin = 40;
+constexpr double kTopMargin = 34;
+constexpr double kBottomMargin = 28;
+constexpr double kContentGap = 16;
+constexpr double kFooterGap = 8;
+constexpr QSizeF kLogoBox(120, 44);
+
+// Long shop texts stay in the header: two lines for the name, one for each contact line.
+constexpr int kShopNameLines = 2;
+// A custom disclaimer may be long; the footer must leave the page its room.
+constexpr int kDisclaimerLines = 6;
+
+// A page whose content is taller than its room is set smaller rather than cut: the
+// largest scale, down to kSmallestScale, at which the content laid out across the
+// widened room fits. Below that the rest is cut at the footer.
+constexpr double kSmallestScale = 0.75;
+
+double fittingScale(const Node& content, const QRectF& room)
+{
+    const auto fits = [&](double scale) {
+        return content.measure(room.width() / scale).height() * scale <= room.height();
+    };
+    if (fits(1.0))
+        return 1.0;
+    if (!fits(kSmallestScale))
+        return kSmallestScale;
+    double low = kSmallestScale;
+    double high = 1.0;
+    for (int step = 0; step < 8; ++step) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
+NodePtr oneLine(const QString& content, const TextStyle& style, HAlign align = HAlign::leading)
+{
+    return text(content, style, {1, align});
+}
+
+} // namespace
+
+QSizeF headerLogoSize(const QSize& logoPixels)
+{
+    return fittedRect(QSizeF(logoPixels), QRectF(QPointF(0, 0), kLogoBox), false).size();
+}
+
+NodePtr reportHeaderNode(const ShopProfile& shop, const QString& reportID, const QDateTime& date)
+{
+    NodePtr logo;
+    if (shop.logo && !shop.logo->isNull()) {
+        const QImage image = *shop.logo;
+        const QSizeF size = headerLogoSize(image.size());
+        logo = shape(size.width(), size.height(),
+                     [image](QPainter& painter, const QRectF& rect) { drawPrintImage(painter, image, rect); });
+    }
+
+    std::vector<NodePtr> shopLines{
+        text(shop.name.isEmpty() ? QStringLiteral("Report Vexo Rodad") : shop.name, printStyle(13, QFont::Bold),
+             {kShopNameLines})};
+    for (const QString& line : shop.contactLines())
+        shopLines.push_back(oneLine(line, printStyle(8, QFont::Normal, reportSecondary())));
+
+    TextStyle label = printStyle(8, QFont::DemiBold, reportSecondary());
+    label.tracking = 1.4;
+    TextStyle number = printStyle(11, QFont::Bold);
+    number.monospaced = true;
+    const NodePtr reportBlock =
+        vstack(2, HAlign::trailing,
+               {oneLine(QStringLiteral("REPORT DI VERIFICA"), label, HAlign::trailing),
+                oneLine(reportID, number, HAlign::trailing),
+                oneLine(italianDateTime(date), printStyle(8, QFont::Normal, reportSecondary()), HAlign::trailing)});
+
+    const NodePtr row =
+        hstack(14, VAlign::center, {logo, yielding(vstack(2, HAlign::leading, shopLines)), spacer(), reportBlock});
+    const NodePtr rule = shape(-1, 2, [](QPainter& painter, const QRectF& rect) {
+        painter.fillRect(rect, printBrandGradient(rect));
+    });
+    // 10 points below the row, the last 2 of them taken by the rule.
+    return vstack(8, HAlign::leading, {row, rule});
+}
+
+NodePtr reportFooterNode(const QString& disclaimer, int number, int total)
+{
+    const TextStyle small = printStyle(7, QFont::Normal, reportSecondary());
+    const NodePtr rule = shape(-1, 0.5, [](QPainter& painter, const QRectF& rect) {
+        painter.fillRect(rect, reportRule());
+    });
+    const NodePtr generator =
+        oneLine(QStringLiteral("Generato con Vexo Rodad ") + appVersionString() + QStringLiteral(" \u00B7 Vexo Tech Lab"),
+                small);
+    const NodePtr pageNumber =
+        oneLine(QStringLiteral("Pagina %1 di %2").arg(number).arg(total), small, HAlign::trailing);
+    return vstack(5, HAlign::leading,
+                  {rule, text(disclaimer, printStyle(6.5, QFont::Normal, reportSecondary()), {kDisclaimerLines}),
+                   hstack(8, VAlign::center, {yielding(generator), spacer(), pageNumber})});
+}
+
+void drawReportPageFrame(QPainter& painter, const NodePtr& header, const NodePtr& content, const NodePtr& footer)
+{
+    const QRectF page(0, 0, kPageWidth, kPageHeight);
+    const QRectF inner = page.adjusted(kSideMargin, kTopMargin, -kSideMargin, -kBottomMargin);
+    painter.save();
+    painter.fillRect(page, Qt::white);
+    painter.setPen(reportInk());
+
+    const double headerHeight = header->measure(inner.width()).height();
+    header->draw(painter, QRectF(inner.topLeft(), QSizeF(inner.width(), headerHeight)));
+    const double footerHeight = footer->measure(inner.width()).height();
+
+    const double top = inner.top() + headerHeight + kContentGap;
+    const QRectF room(inner.left(), top, inner.width(), inner.bottom() - footerHeight - kFooterGap - top);
+    const double scale = fittingScale(*content, room);
+    painter.save();
+    painter.translate(room.topLeft());
+    painter.scale(scale, scale);
+    const QRectF scaledRoom(0, 0, room.width() / scale, room.height() / scale);
+    const double contentHeight = content->measure(scaledRoom.width()).height();
+    if (contentHeight > scaledRoom.height())
+        painter.setClipRect(scaledRoom);
+    content->draw(painter, QRectF(0, 0, scaledRoom.width(), contentHeight));
+    painter.restore();
+    // Drawn last so that the file's text runs in reading order.
+    footer->draw(painter, QRectF(inner.left(), inner.bottom() - footerHeight, inner.width(), footerHeight));
+    painter.restore();
+}
+
+void ReportPageFrame::draw(QPainter& painter) const
+{
+    drawReportPageFrame(painter, ReportHeader{document}.node(), content, ReportFooter{document, number, total}.node());
+}
+
+NodePtr ReportHeader::node() const
+{
+    return reportHeaderNode(document.shop, document.reportID, document.date);
+}
+
+NodePtr ReportFooter::node() const
+{
+    return reportFooterNode(document.shop.disclaimer, number, total);
+}
+
+} // namespace rodad

@@ -1,0 +1,136 @@
+#include "report/ShopProfile.h"
+
+#include "app/AppInfo.h"
+#include "engine/ImageLoader.h"
+#include "report/NotificationCenter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace rodad {
+
+namespace {
+
+constexpr int kLogoMaxPixels = 900;
+
+// A stored value that is not text counts as missing.
+QString settingText(const QSettings& settings, const QString& key)
+{
+    const QVariant value = settings.value(key);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return value.toString().trimmed();
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+ShopProfile ShopProfile::load()
+{
+    const QSettings settings(QStringLiteral("Vexo Tech Lab"), QStringLiteral("Vexo Rodad"));
+    ShopProfile profile;
+    profile.disclaimer = settingText(settings, QStringLiteral("shop.disclaimer"));
+    if (profile.disclaimer.isEmpty())
+        profile.disclaimer = defaultDisclaimer();
+    profile.name = settingText(settings, QStringLiteral("shop.name"));
+    profile.address = settingText(settings, QStringLiteral("shop.address"));
+    profile.contact = settingText(settings, QStringLiteral("shop.contact"));
+    profile.vat = settingText(settings, QStringLiteral("shop.vat"));
+    profile.operatorName = settingText(settings, QStringLiteral("shop.operator"));
+    profile.logo = loadLogo();
+    return profile;
+}
+
+QStringList ShopProfile::contactLines() const
+{
+    QStringList lines;
+    for (const QString& line : {address, contact, vat.isEmpty() ? QString() : QStringLiteral("P.IVA ") + vat}) {
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+QString ShopProfile::defaultDisclaimer()
+{
+    return QStringLiteral(
+        "Questo report descrive lo stato del Mac al momento della verifica. I dati tecnici sono "
+        "letti dal sistema operativo e possono non rilevare difetti intermittenti o non esposti da "
+        "macOS; lo stato estetico \u00E8 valutato dall'operatore. Il report non \u00E8 una garanzia "
+        "aggiuntiva e non sostituisce n\u00E9 limita la garanzia legale.");
+}
+
+QString ShopProfile::logoURL()
+{
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    const QString base = folders.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : folders.first();
+    return base + QStringLiteral("/Vexo Rodad/logo.png");
+}
+
+std::optional<QImage> ShopProfile::loadLogo()
+{
+    const QString path = logoURL();
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+std::optional<LogoError> ShopProfile::saveLogo(const QString& pickedFile)
+{
+    const std::optional<QImage> image = loadReducedImage(pickedFile, kLogoMaxPixels);
+    if (!image)
+        return LogoError{LogoError::Kind::unreadableImage,
+                         QStringLiteral("Impossibile aprire il file perch\u00E9 non \u00E8 nel formato corretto.")};
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(*image) || png.isEmpty())
+        return LogoError{LogoError::Kind::cannotEncode, QStringLiteral("Impossibile salvare il file.")};
+
+    const QString path = logoURL();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return LogoError{LogoError::Kind::cannotCreateFolder,
+                         QStringLiteral("Impossibile creare la cartella \u201C%1\u201D.").arg(folder)};
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
+        return LogoError{LogoError::Kind::cannotWrite, file.errorString()};
+
+    NotificationCenter::defaultCenter().post(logoChangedNotification());
+    return std::nullopt;
+}
+
+void ShopProfile::removeLogo()
+{
+    QFile::remove(logoURL());
+    NotificationCenter::defaultCenter().post(logoChangedNotification());
+}
+
+QString ShopProfile::logoChangedNotification()
+{
+    static const QString name = QLatin1String(kAppIdentifier) + QStringLiteral(".shopLogoChanged");
+    return name;
+}
+
+} // namespace rodad
