@@ -35,12 +35,13 @@ StartupRow::StartupRow(const StartupItem& item, QWidget* parent) : QWidget(paren
     titleLine->setSpacing(8);
     auto* label = styledLabel(item.label, labelFont, this);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    titleLine->addWidget(label, 1, Qt::AlignVCenter);
+    titleLine->addWidget(label, 0, Qt::AlignVCenter);
     if (item.disabled) {
         auto* disabled = styledLabel(QStringLiteral("disattivato"), TextStyle::caption, this, false);
         makeSecondary(disabled);
         titleLine->addWidget(disabled, 0, Qt::AlignVCenter);
     }
+    titleLine->addStretch(1);
     auto* scope = styledLabel(item.scope, TextStyle::caption, this, false);
     makeSecondary(scope);
     titleLine->addWidget(scope, 0, Qt::AlignVCenter);
