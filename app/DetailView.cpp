@@ -2,15 +2,11 @@
 
 #include "app/AnalysisPlaceholder.h"
 #include "app/components/Page.h"
+#include "app/pages/SectionPages.h"
 
 #include <QVBoxLayout>
 
 namespace rodad {
-
-QWidget* makeSectionPage(SidebarSection section, RodadModel&)
-{
-    return new Page(sectionTitle(section), QString());
-}
 
 DetailView::DetailView(RodadModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
@@ -42,7 +38,9 @@ void DetailView::refresh()
     if (m_shownSection == section)
         return;
     m_shownSection = section;
-    replaceContent(makeSectionPage(section, m_model));
+    QWidget* page = makeSectionPage(section, m_model);
+    // The sections whose pages arrive with their features show their title until then.
+    replaceContent(page ? page : new Page(sectionTitle(section), QString()));
 }
 
 void DetailView::replaceContent(QWidget* content)

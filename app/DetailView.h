@@ -32,8 +32,4 @@ private:
     std::optional<SidebarSection> m_shownSection;
 };
 
-// The page of a section. The sections' own pages arrive with their features; until
-// then a section shows a page with its title.
-QWidget* makeSectionPage(SidebarSection section, RodadModel& model);
-
 } // namespace rodad

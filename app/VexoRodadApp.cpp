@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "app/ContentView.h"
+#include "app/DesktopWorkspace.h"
 #include "app/LegalWindowView.h"
 #include "app/QtDialogs.h"
 #include "app/brand/AboutPanel.h"
@@ -45,6 +46,7 @@ void VexoRodadApp::prepare(QApplication& application)
     // Closing the last window, whichever it is, ends the application.
     QApplication::setQuitOnLastWindowClosed(true);
     Dialogs::setShared(std::make_shared<QtDialogs>());
+    Workspace::setShared(std::make_shared<DesktopWorkspace>());
 }
 
 RodadModel& VexoRodadApp::model()

@@ -1,9 +1,9 @@
+#include "BenchApplication.h"
 #include "engine/Grading.h"
 #include "engine/ReportPhoto.h"
 #include "engine/RodadModel.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -19,16 +19,6 @@
 using namespace rodad;
 
 namespace {
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "benchmarks";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 RodadItem item(const QString& title, RodadStatus status)
 {
@@ -95,7 +85,7 @@ BENCHMARK(BM_Grade);
 
 void BM_SectionStatus(benchmark::State& state)
 {
-    ensureApplication();
+    ensureBenchApplication();
     const SystemSnapshot snapshot = typicalSnapshot();
     const std::vector<AppSignature> apps = typicalApps();
     RodadModel model([snapshot] { return snapshot; }, [apps] { return apps; });

@@ -37,6 +37,24 @@ RodadStatus conditionStatus(Condition condition)
     return RodadStatus::unknown;
 }
 
+QString conditionLabel(Condition condition)
+{
+    switch (condition) {
+    case Condition::notChecked: return QStringLiteral("Da verificare");
+    case Condition::excellent: return QStringLiteral("Ottimo");
+    case Condition::good: return QStringLiteral("Buono");
+    case Condition::worn: return QStringLiteral("Segni evidenti");
+    case Condition::damaged: return QStringLiteral("Danneggiato");
+    case Condition::notApplicable: return QStringLiteral("Non applicabile");
+    }
+    return QStringLiteral("Da verificare");
+}
+
+QString conditionSymbol(Condition condition)
+{
+    return statusSymbol(conditionStatus(condition));
+}
+
 std::vector<CosmeticEntry> defaultCosmeticEntries()
 {
     auto entry = [](const char* id, const char* title, const char* hint) {

@@ -19,6 +19,10 @@ inline constexpr std::array kAllConditions{Condition::notChecked, Condition::exc
 QString rawValue(Condition condition);
 std::optional<Condition> conditionFromRaw(const QString& raw);
 RodadStatus conditionStatus(Condition condition);
+// "Da verificare", "Ottimo", … shared by the cosmetic page and the report.
+QString conditionLabel(Condition condition);
+// The symbol of the condition's status; its colour is that status's colour too.
+QString conditionSymbol(Condition condition);
 
 struct CosmeticEntry {
     QString id;

@@ -18,6 +18,14 @@ inline constexpr std::array kAllPrepSteps{PrepStep::backup,   PrepStep::messages
 QString rawValue(PrepStep step);
 std::optional<PrepStep> prepStepFromRaw(const QString& raw);
 
+// Words of each step, shared by the preparation page and the report.
+QString prepStepTitle(PrepStep step);
+QString prepStepInstruction(PrepStep step);
+// The System Settings pane that matches the step, if there is one.
+std::optional<QString> prepStepSettingsAddress(PrepStep step);
+// True for the steps whose state comes from reading the Mac, never from the operator.
+bool isReadFromMac(PrepStep step);
+
 // One row of the preparation checklist.
 struct PrepRow {
     PrepStep id = PrepStep::backup;

@@ -127,6 +127,30 @@ RodadStatus SystemSnapshot::startupStatus() const
     return anyMissing ? RodadStatus::warning : RodadStatus::ok;
 }
 
+QString SystemSnapshot::locksSummary() const
+{
+    const auto active = std::count_if(locks.begin(), locks.end(),
+                                      [](const RodadItem& item) { return item.status == RodadStatus::problem; });
+    if (active == 1)
+        return QStringLiteral("1 blocco attivo");
+    if (active > 1)
+        return QString::number(active) + QStringLiteral(" blocchi attivi");
+    const bool anyWarning = std::any_of(locks.begin(), locks.end(),
+                                        [](const RodadItem& item) { return item.status == RodadStatus::warning; });
+    return anyWarning ? QStringLiteral("Nessun blocco, account da scollegare") : QStringLiteral("Nessun blocco");
+}
+
+QString SystemSnapshot::securitySummary() const
+{
+    const auto warnings = std::count_if(security.begin(), security.end(),
+                                        [](const RodadItem& item) { return item.status >= RodadStatus::warning; });
+    if (warnings == 0)
+        return QStringLiteral("Nessun avviso");
+    if (warnings == 1)
+        return QStringLiteral("1 avviso");
+    return QString::number(warnings) + QStringLiteral(" avvisi");
+}
+
 RodadStatus worstStatus(const std::vector<RodadItem>& items)
 {
     if (items.empty())

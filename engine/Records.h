@@ -110,6 +110,11 @@ struct SystemSnapshot {
 
     std::vector<StartupItem> thirdPartyStartupItems() const;
     RodadStatus startupStatus() const;
+    // "Nessun blocco", "1 blocco attivo", "2 blocchi attivi", or "Nessun blocco, account da
+    // scollegare" when an account is still signed in.
+    QString locksSummary() const;
+    // "Nessun avviso", "1 avviso", "3 avvisi": the settings at warning or worse.
+    QString securitySummary() const;
 };
 
 // Highest status of the items; unknown for an empty list.

@@ -37,4 +37,44 @@ QString statusSymbol(RodadStatus status)
     return QStringLiteral("questionmark.circle.fill");
 }
 
+QString signatureKindLabel(SignatureKind kind)
+{
+    switch (kind) {
+    case SignatureKind::apple: return QStringLiteral("Apple");
+    case SignatureKind::identified: return QStringLiteral("Sviluppatore identificato");
+    case SignatureKind::adhoc: return QStringLiteral("Firma locale");
+    case SignatureKind::unsigned_: return QStringLiteral("Senza firma");
+    case SignatureKind::invalid: return QStringLiteral("Firma non valida");
+    }
+    return QStringLiteral("Firma non valida");
+}
+
+RodadStatus signatureKindStatus(SignatureKind kind)
+{
+    switch (kind) {
+    case SignatureKind::apple:
+    case SignatureKind::identified: return RodadStatus::ok;
+    case SignatureKind::adhoc:
+    case SignatureKind::unsigned_: return RodadStatus::warning;
+    case SignatureKind::invalid: return RodadStatus::problem;
+    }
+    return RodadStatus::problem;
+}
+
+QString signatureKindExplanation(SignatureKind kind)
+{
+    switch (kind) {
+    case SignatureKind::apple:
+    case SignatureKind::identified:
+        return QStringLiteral("Firmata da Apple o da uno sviluppatore registrato presso Apple.");
+    case SignatureKind::adhoc:
+        return QStringLiteral("Firmata solo localmente: è normale per app compilate in proprio, ma la provenienza "
+                              "non è verificata.");
+    case SignatureKind::unsigned_: return QStringLiteral("Nessuna firma: non è possibile sapere chi l'ha creata.");
+    case SignatureKind::invalid:
+        return QStringLiteral("La firma non corrisponde: l'app potrebbe essere stata modificata dopo la firma.");
+    }
+    return {};
+}
+
 } // namespace rodad

@@ -32,4 +32,12 @@ std::optional<RodadStatus> maxStatus(const std::vector<RodadStatus>& statuses);
 // Symbol name of a status, shared by sidebar, pills, tiles and report rows.
 QString statusSymbol(RodadStatus status);
 
+// The words of a signature verdict, shared by the start-up page and the report:
+// "Apple", "Sviluppatore identificato", "Firma locale", "Senza firma", "Firma non valida".
+QString signatureKindLabel(SignatureKind kind);
+// Ok for Apple and identified developers, warning for ad hoc and unsigned, problem for invalid.
+RodadStatus signatureKindStatus(SignatureKind kind);
+// One sentence telling the operator what the verdict means.
+QString signatureKindExplanation(SignatureKind kind);
+
 } // namespace rodad

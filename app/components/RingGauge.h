@@ -19,6 +19,10 @@ public:
     // The drawn part of the ring: never empty (a dot at the top), never more than full.
     static double drawnFraction(double fraction);
     double drawnFraction() const { return drawnFraction(m_fraction); }
+    double fraction() const { return m_fraction; }
+    QString label() const { return m_label; }
+    QString caption() const { return m_caption; }
+    std::optional<QColor> tint() const { return m_tint; }
 
     QSize sizeHint() const override;
 

@@ -56,7 +56,7 @@ QStringList symbolTable()
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList names;
     for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (!line.isEmpty() && line.at(0).isLower())
+        if (!line.isEmpty() && (line.at(0).isLower() || line.at(0).isDigit()))
             names << line.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
     }
     return names;

@@ -205,14 +205,16 @@ TEST_F(ShellTest, SidebarSelectionAndDetailPage)
     WAIT_UNTIL(model().snapshot().has_value());
     window->sidebar()->list()->setCurrentItem(window->sidebar()->row(SidebarSection::security));
     EXPECT_EQ(model().section(), SidebarSection::security);
-    auto* page = qobject_cast<Page*>(window->detail()->content());
+    QWidget* page = window->detail()->content();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->title(), QStringLiteral("Sicurezza"));
+    EXPECT_EQ(page->objectName(), QStringLiteral("securityPage"));
+    ASSERT_NE(page->findChild<Page*>(), nullptr);
+    EXPECT_EQ(page->findChild<Page*>()->title(), QStringLiteral("Sicurezza"));
 
     model().setSection(std::nullopt);
-    page = qobject_cast<Page*>(window->detail()->content());
+    page = window->detail()->content();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->title(), QStringLiteral("Panoramica"));
+    EXPECT_EQ(page->objectName(), QStringLiteral("overviewPage"));
 
     // A re-analysis keeps the page; only a new inspection brings the placeholder back.
     model().setSection(SidebarSection::tests);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/components/Card.h"
+#include "engine/Records.h"
+
+#include <vector>
+
+namespace rodad {
+
+// The readings of a list as status rows, a divider between each two.
+class ItemListCard : public Card {
+    Q_OBJECT
+public:
+    explicit ItemListCard(const std::vector<RodadItem>& items, QWidget* parent = nullptr);
+};
+
+} // namespace rodad

@@ -1,0 +1,67 @@
+#include "app/pages/LinkButton.h"
+
+#include "app/brand/Symbols.h"
+#include "app/brand/SystemColors.h"
+#include "app/pages/PageLabels.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include <cmath>
+
+namespace rodad {
+
+namespace {
+constexpr double kSymbolGap = 5;
+} // namespace
+
+LinkButton::LinkButton(const QString& text, const QFont& font, const QString& symbol, QWidget* parent)
+    : QAbstractButton(parent), m_symbol(symbol)
+{
+    setText(text);
+    setFont(font);
+    setAccessibleName(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize LinkButton::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    double width = metrics.horizontalAdvance(text());
+    if (!m_symbol.isEmpty())
+        width += symbolSide(font()) + kSymbolGap;
+    return {static_cast<int>(std::ceil(width)) + 2, static_cast<int>(std::ceil(metrics.height()))};
+}
+
+void LinkButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor colour = palette().color(QPalette::Link);
+    if (!isEnabled())
+        colour = secondaryTextColor(palette());
+    else if (isDown())
+        colour = colour.darker(130);
+    const QFontMetricsF metrics(font());
+    double x = 1;
+    if (!m_symbol.isEmpty()) {
+        const double side = symbolSide(font());
+        paintSymbol(painter, m_symbol, QRectF(x, (height() - side) / 2, side, side), colour);
+        x += side + kSymbolGap;
+    }
+    painter.setFont(font());
+    painter.setPen(colour);
+    const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPointF(x, baseline), metrics.elidedText(text(), Qt::ElideRight, width() - x));
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+} // namespace rodad

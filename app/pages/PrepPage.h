@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+class QPushButton;
+
+namespace rodad {
+
+class RodadModel;
+class PrepRowView;
+
+// The seven steps before the hand-over: three read from the Mac, four ticked by the
+// operator, each with its instruction and System Settings pane.
+class PrepPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit PrepPage(RodadModel& model, QWidget* parent = nullptr);
+
+    QPushButton* analyzeButton() const { return m_analyze; }
+
+private:
+    QWidget* buildHeaderCard();
+    QWidget* buildChecklistCard();
+    void showRunning();
+    void showRows();
+
+    RodadModel& m_model;
+    QPushButton* m_analyze = nullptr;
+    std::vector<PrepRowView*> m_rows;
+};
+
+} // namespace rodad

@@ -1,0 +1,318 @@
+#include "app/components/GradeBadge.h"
+#include "app/pages/LinkButton.h"
+#include "app/pages/OverviewPage.h"
+#include "app/pages/SummaryTile.h"
+#include "engine/ModelFakes.h"
+#include "PageTestSupport.h"
+#include "support/PageFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace rodad;
+using namespace rodad::pagetest;
+
+namespace {
+
+struct Tile {
+    SidebarSection section;
+    QString value;
+    RodadStatus status;
+};
+
+std::vector<Tile> tiles(const QWidget* page)
+{
+    std::vector<Tile> result;
+    for (SummaryTile* tile : shown<SummaryTile>(page))
+        result.push_back({tile->section(), tile->value(), tile->status()});
+    return result;
+}
+
+std::optional<Tile> tile(const QWidget* page, SidebarSection section)
+{
+    for (const Tile& found : tiles(page)) {
+        if (found.section == section)
+            return found;
+    }
+    return std::nullopt;
+}
+
+CosmeticAssessment cosmeticWith(int pending, Condition others = Condition::good)
+{
+    CosmeticAssessment cosmetic;
+    for (std::size_t index = 0; index < cosmetic.entries.size(); ++index)
+        cosmetic.entries[index].condition = static_cast<int>(index) < pending ? Condition::notChecked : others;
+    return cosmetic;
+}
+
+FunctionalTests testsWith(int failed, int untested)
+{
+    FunctionalTests tests;
+    int index = 0;
+    for (TestID id : kAllTests) {
+        if (index < failed)
+            tests.setResult(id, TestResult::failed);
+        else if (index >= failed + untested)
+            tests.setResult(id, TestResult::passed);
+        ++index;
+    }
+    return tests;
+}
+
+std::vector<RodadItem> items(const std::vector<RodadStatus>& statuses)
+{
+    std::vector<RodadItem> result;
+    for (RodadStatus status : statuses)
+        result.push_back(fixtures::item(QStringLiteral("Voce"), QStringLiteral("Valore"), status, QStringLiteral("lock")));
+    return result;
+}
+
+TEST(OverviewPage, TileTextsAndStatuses)
+{
+    using SnapshotTweak = std::function<void(SystemSnapshot&)>;
+    using ModelTweak = std::function<void(RodadModel&)>;
+    struct Case {
+        const char* name;
+        SnapshotTweak snapshot;
+        ModelTweak entries;
+        SidebarSection section;
+        QString value;
+        RodadStatus status;
+    };
+    const auto same = [](SystemSnapshot&) {};
+    const auto none = [](RodadModel&) {};
+    // Copied into the tweak: an initializer list would not outlive this line.
+    const auto locks = [](std::vector<RodadStatus> statuses) {
+        return [statuses](SystemSnapshot& s) { s.locks = items(statuses); };
+    };
+    const auto security = [](std::vector<RodadStatus> statuses) {
+        return [statuses](SystemSnapshot& s) { s.security = items(statuses); };
+    };
+    const auto cosmetic = [](int pending, Condition others) {
+        return [pending, others](RodadModel& m) { m.setCosmetic(cosmeticWith(pending, others)); };
+    };
+    const auto tests = [](int failed, int untested) {
+        return [failed, untested](RodadModel& m) { m.setTests(testsWith(failed, untested)); };
+    };
+    const auto startup = [](int thirdParty, int apple) {
+        return [thirdParty, apple](SystemSnapshot& s) {
+            s.startupItems.clear();
+            for (int i = 0; i < thirdParty + apple; ++i)
+                s.startupItems.push_back(fixtures::startupItem(QStringLiteral("item%1").arg(i), QString(), i >= thirdParty));
+        };
+    };
+    using S = RodadStatus;
+    using Sec = SidebarSection;
+    const Case cases[] = {
+        {"battery", same, none, Sec::battery, QStringLiteral("76% \u00B7 1043 cicli"), S::problem},
+        {"storage", same, none, Sec::storage, QStringLiteral("500,28 GB \u00B7 S.M.A.R.T. verificato"), S::ok},
+        {"locks all ok", locks({S::ok, S::ok, S::ok}), none, Sec::locks, QStringLiteral("Nessun blocco"), S::ok},
+        {"account to sign out", locks({S::ok, S::warning, S::info}), none, Sec::locks,
+         QStringLiteral("Nessun blocco, account da scollegare"), S::warning},
+        {"one lock", locks({S::problem, S::warning}), none, Sec::locks, QStringLiteral("1 blocco attivo"), S::problem},
+        {"two locks", locks({S::problem, S::ok, S::problem}), none, Sec::locks, QStringLiteral("2 blocchi attivi"),
+         S::problem},
+        {"no lock items", locks({}), none, Sec::locks, QStringLiteral("Nessun blocco"), S::unknown},
+        {"no security items", security({}), none, Sec::security, QStringLiteral("Nessun avviso"), S::unknown},
+        {"info and unknown", security({S::info, S::unknown, S::ok}), none, Sec::security,
+         QStringLiteral("Nessun avviso"), S::unknown},
+        {"one warning", security({S::warning, S::ok}), none, Sec::security, QStringLiteral("1 avviso"), S::warning},
+        {"warning and problem", security({S::warning, S::problem}), none, Sec::security, QStringLiteral("2 avvisi"),
+         S::problem},
+        {"no third-party item", startup(0, 4), none, Sec::startup, QStringLiteral("0 elementi di terze parti"), S::problem},
+        {"one third-party item", startup(1, 2), none, Sec::startup, QStringLiteral("1 elementi di terze parti"),
+         S::problem},
+        {"all to check", same, cosmetic(8, Condition::good), Sec::cosmetic, QStringLiteral("8 voci da verificare"),
+         S::unknown},
+        {"one to check", same, cosmetic(1, Condition::good), Sec::cosmetic, QStringLiteral("1 voce da verificare"),
+         S::unknown},
+        {"all checked", same, cosmetic(0, Condition::worn), Sec::cosmetic, QStringLiteral("Valutazione completata"),
+         S::warning},
+        {"failures win", same, tests(1, 3), Sec::tests, QStringLiteral("1 test con difetto"), S::problem},
+        {"two failures", same, tests(2, 0), Sec::tests, QStringLiteral("2 test con difetto"), S::problem},
+        {"all run", same, tests(0, 0), Sec::tests, QStringLiteral("Tutti i test eseguiti"), S::ok},
+        {"one to run", same, tests(0, 1), Sec::tests, QStringLiteral("1 test da eseguire"), S::unknown},
+        {"eleven to run", same, none, Sec::tests, QStringLiteral("11 test da eseguire"), S::unknown},
+    };
+    const ItalianLocale italian;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemSnapshot snapshot = fixtures::macBookSnapshot();
+        c.snapshot(snapshot);
+        auto model = readyModel(snapshot, fixtures::scannedApps());
+        ASSERT_TRUE(model);
+        c.entries(*model);
+        ShownPage shownPage(SidebarSection::overview, *model);
+        const std::optional<Tile> found = tile(shownPage.page, c.section);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->value, c.value);
+        EXPECT_EQ(found->status, c.status);
+    }
+}
+
+TEST(OverviewPage, TilesInSectionOrderAndSixWithoutBattery)
+{
+    using Sec = SidebarSection;
+    for (bool battery : {true, false}) {
+        auto model = readyModel(battery ? fixtures::macBookSnapshot() : fixtures::macMiniSnapshot());
+        ASSERT_TRUE(model);
+        ShownPage shownPage(SidebarSection::overview, *model);
+        std::vector<Sec> sections;
+        for (const Tile& found : tiles(shownPage.page))
+            sections.push_back(found.section);
+        std::vector<Sec> expected = {Sec::storage, Sec::locks, Sec::security, Sec::startup, Sec::cosmetic, Sec::tests};
+        if (battery)
+            expected.insert(expected.begin(), Sec::battery);
+        EXPECT_EQ(sections, expected) << battery;
+    }
+}
+
+TEST(OverviewPage, DeviceCardAndTitle)
+{
+    SystemSnapshot snapshot = fixtures::macBookSnapshot();
+    snapshot.storage.capacity.reset();
+    auto model = readyModel(snapshot);
+    ASSERT_TRUE(model);
+    ShownPage shownPage(SidebarSection::overview, *model);
+    const QStringList texts = labelTexts(shownPage.page);
+    EXPECT_TRUE(texts.contains(QStringLiteral("MacBook Pro (14 pollici, 2021)")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Dati letti il 14 marzo 2025 alle ore 10:42")));
+    const std::pair<const char*, QString> lines[] = {
+        {"Numero di serie", QStringLiteral("C02FK3ZXQ6L4")}, {"Chip", QStringLiteral("Apple M1 Pro")},
+        {"Core", QStringLiteral("8 (6 performance e 2 efficienza)")}, {"Memoria", QStringLiteral("16 GB")},
+        {"Disco", QStringLiteral("\u2014")}, {"Identificativo modello", QStringLiteral("MacBookPro18,3")},
+        {"Numero di modello", QStringLiteral("MKGR3T/A")}, {"macOS", QStringLiteral("macOS Sonoma 14.4.1 (23E224)")},
+        {"Acceso da", QStringLiteral("3 g 5 h")}};
+    for (const auto& [label, value] : lines)
+        EXPECT_EQ(detailValue(shownPage.page, QString::fromUtf8(label)), value) << label;
+}
+
+TEST(OverviewPage, GradeCardOverrideLineAndLinks)
+{
+    struct Case {
+        const char* name;
+        bool locked;
+        std::optional<Grade> override;
+        int pendingChecks;
+        int untestedTests;
+        Grade badge;
+        QString overrideLine;   // empty: no line
+        QStringList links;
+    };
+    const QString tests3 = QStringLiteral("Esegui i test funzionali: mancano 3 test");
+    const QString checks1 = QStringLiteral("Completa lo stato estetico: mancano 1 voci");
+    const Case cases[] = {
+        {"override below the suggestion", false, Grade::b, 0, 0, Grade::b,
+         QStringLiteral("Giudizio modificato dall'operatore (suggerito: A)."), {}},
+        {"override equal to the suggestion", false, Grade::a, 0, 0, Grade::a,
+         QStringLiteral("Giudizio modificato dall'operatore (suggerito: A)."), {}},
+        {"override while blocked", true, Grade::a, 0, 0, Grade::blocked, QString(), {}},
+        {"no override", false, std::nullopt, 0, 0, Grade::a, QString(), {}},
+        {"both links", false, std::nullopt, 1, 3, Grade::a, QString(), {tests3, checks1}},
+        {"cosmetic link only", false, std::nullopt, 1, 0, Grade::a, QString(), {checks1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemSnapshot snapshot = fixtures::macMiniSnapshot();
+        if (c.locked)
+            snapshot.locks.front().status = RodadStatus::problem;
+        for (RodadItem& item : snapshot.security)
+            item.status = RodadStatus::ok;
+        auto model = readyModel(snapshot);
+        ASSERT_TRUE(model);
+        model->setCosmetic(cosmeticWith(c.pendingChecks, Condition::excellent));
+        FunctionalTests tests = testsWith(0, c.untestedTests);
+        model->setTests(tests);
+        model->setGradeOverride(c.override);
+        ShownPage shownPage(SidebarSection::overview, *model);
+
+        const QList<GradeBadge*> badges = shown<GradeBadge>(shownPage.page);
+        ASSERT_EQ(badges.size(), 1);
+        EXPECT_EQ(badges.front()->grade(), c.badge);
+        EXPECT_EQ(badges.front()->accessibleName(), gradeTitle(c.badge));
+        ASSERT_EQ(shown<QLabel>(shownPage.page, QStringLiteral("gradeTitle")).size(), 1);
+        EXPECT_EQ(shown<QLabel>(shownPage.page, QStringLiteral("gradeTitle")).front()->text(), gradeTitle(c.badge));
+        const QList<QLabel*> line = shown<QLabel>(shownPage.page, QStringLiteral("overrideLine"));
+        EXPECT_EQ(line.isEmpty() ? QString() : line.front()->text(), c.overrideLine);
+        EXPECT_EQ(shown<QWidget>(shownPage.page, QStringLiteral("gradeReason")).size(),
+                  model->gradeResult().reasons.size());
+        QStringList links;
+        for (LinkButton* link : shown<LinkButton>(shownPage.page))
+            links << link->text();
+        EXPECT_EQ(links, c.links);
+    }
+}
+
+TEST(OverviewPage, TilesAndLinksSelectTheirSection)
+{
+    auto model = readyModel(fixtures::macBookSnapshot());
+    ASSERT_TRUE(model);
+    ShownPage shownPage(SidebarSection::overview, *model);
+    const QList<SummaryTile*> found = shown<SummaryTile>(shownPage.page);
+    ASSERT_EQ(found.size(), 7);
+    for (SummaryTile* tile : found) {
+        model->setSection(SidebarSection::overview);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        EXPECT_EQ(model->section(), tile->section()) << rawValue(tile->section()).toStdString();
+    }
+    const std::pair<const char*, SidebarSection> links[] = {{"testsLink", SidebarSection::tests},
+                                                            {"cosmeticLink", SidebarSection::cosmetic}};
+    for (const auto& [name, section] : links) {
+        model->setSection(SidebarSection::overview);
+        const QList<LinkButton*> link = shown<LinkButton>(shownPage.page, QString::fromLatin1(name));
+        ASSERT_EQ(link.size(), 1) << name;
+        QTest::mouseClick(link.front(), Qt::LeftButton, {}, link.front()->rect().center());
+        EXPECT_EQ(model->section(), section) << name;
+    }
+}
+
+TEST(OverviewPage, FollowsTheModel)
+{
+    auto model = readyModel(fixtures::macMiniSnapshot());
+    ASSERT_TRUE(model);
+    ShownPage shownPage(SidebarSection::overview, *model);
+    ASSERT_EQ(tile(shownPage.page, SidebarSection::cosmetic)->value, QStringLiteral("8 voci da verificare"));
+
+    model->markRemainingExcellent();
+    settle();
+    EXPECT_EQ(tile(shownPage.page, SidebarSection::cosmetic)->value, QStringLiteral("Valutazione completata"));
+    EXPECT_TRUE(shown<LinkButton>(shownPage.page, QStringLiteral("cosmeticLink")).isEmpty());
+
+    model->setGradeOverride(Grade::c);
+    settle();
+    EXPECT_EQ(shown<GradeBadge>(shownPage.page).front()->grade(), Grade::c);
+
+    // A new analysis brings a new title; the tiles count again.
+    model->startNewRodad();
+    WAIT_UNTIL(model->snapshot() && !model->isRunning() && !model->isScanningApps());
+    settle();
+    EXPECT_EQ(tile(shownPage.page, SidebarSection::cosmetic)->value, QStringLiteral("8 voci da verificare"));
+    EXPECT_EQ(tiles(shownPage.page).size(), 6u);
+}
+
+TEST(OverviewPage, HistoryCardSlot)
+{
+    auto model = readyModel(fixtures::macBookSnapshot());
+    ASSERT_TRUE(model);
+    {
+        ShownPage shownPage(SidebarSection::overview, *model);
+        EXPECT_TRUE(shown<QWidget>(shownPage.page, QStringLiteral("historyCardSlot")).isEmpty());
+    }
+    QString serial, report;
+    OverviewPage::setHistoryCardMaker([&](const QString& s, const QString& r) -> QWidget* {
+        serial = s;
+        report = r;
+        return new QLabel(QStringLiteral("Report precedenti"));
+    });
+    {
+        ShownPage shownPage(SidebarSection::overview, *model);
+        EXPECT_EQ(shown<QWidget>(shownPage.page, QStringLiteral("historyCardSlot")).size(), 1);
+        EXPECT_TRUE(labelTexts(shownPage.page).contains(QStringLiteral("Report precedenti")));
+    }
+    OverviewPage::setHistoryCardMaker({});
+    EXPECT_EQ(serial, QStringLiteral("C02FK3ZXQ6L4"));
+    EXPECT_EQ(report, model->reportID());
+}
+
+} // namespace
