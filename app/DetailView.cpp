@@ -8,6 +8,19 @@
 
 namespace rodad {
 
+namespace {
+DetailView::SectionPageMaker& sectionPageMaker()
+{
+    static DetailView::SectionPageMaker maker;
+    return maker;
+}
+} // namespace
+
+void DetailView::setSectionPageMaker(SectionPageMaker maker)
+{
+    sectionPageMaker() = std::move(maker);
+}
+
 DetailView::DetailView(RodadModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     auto* layout = new QVBoxLayout(this);
@@ -38,7 +51,9 @@ void DetailView::refresh()
     if (m_shownSection == section)
         return;
     m_shownSection = section;
-    QWidget* page = makeSectionPage(section, m_model);
+    QWidget* page = sectionPageMaker() ? sectionPageMaker()(section, m_model) : nullptr;
+    if (!page)
+        page = makeSectionPage(section, m_model);
     // The sections whose pages arrive with their features show their title until then.
     replaceContent(page ? page : new Page(sectionTitle(section), QString()));
 }

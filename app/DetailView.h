@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace rodad {
@@ -16,6 +17,11 @@ class DetailView : public QWidget {
     Q_OBJECT
 public:
     explicit DetailView(RodadModel& model, QWidget* parent = nullptr);
+
+    // Pages built in the libraries above this one (the report page) come from here first;
+    // it answers nullptr for the sections it does not build. Set once at start-up.
+    using SectionPageMaker = std::function<QWidget*(SidebarSection section, RodadModel& model)>;
+    static void setSectionPageMaker(SectionPageMaker maker);
 
     QWidget* content() const { return m_content; }
     // Null while a page is shown.

@@ -85,8 +85,11 @@ void VexoRodadApp::wireCommands()
         connect(m_commands.support, &QAction::triggered, this,
                 [this] { QDesktopServices::openUrl(*m_commands.supportUrl()); });
     }
-    // The report export and the settings window come with the report and settings
-    // features; until then these items do nothing.
+    connect(m_commands.exportReport, &QAction::triggered, this, [this] {
+        if (m_exportReport)
+            m_exportReport(model());
+    });
+    // The settings window comes with the shop settings; until then its item does nothing.
 }
 
 void VexoRodadApp::followModel()

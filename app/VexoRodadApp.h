@@ -33,6 +33,11 @@ public:
     // Opens the main window.
     ContentView* start();
 
+    // The report export behind "Crea report PDF…" (menu and toolbar), which lives in the
+    // report library above this one; without it the command does nothing.
+    using ReportExporter = std::function<void(RodadModel& model)>;
+    void setReportExporter(ReportExporter exporter) { m_exportReport = std::move(exporter); }
+
     // Created when first read, then the same for the life of the process.
     RodadModel& model();
     AppCommands& commands() { return m_commands; }
@@ -44,6 +49,7 @@ private:
     void followModel();
 
     ModelFactory m_makeModel;
+    ReportExporter m_exportReport;
     AppCommands m_commands;
     WindowRegistry m_windows;
     std::unique_ptr<RodadModel> m_model;
