@@ -119,6 +119,28 @@ std::optional<TestResult> testResultFromRaw(const QString& raw)
     return caseFromRaw(kAllTestResults, raw);
 }
 
+QString testResultLabel(TestResult result)
+{
+    switch (result) {
+    case TestResult::notTested: return QStringLiteral("Da provare");
+    case TestResult::passed: return QStringLiteral("Funziona");
+    case TestResult::failed: return QStringLiteral("Difetto");
+    case TestResult::notApplicable: return QStringLiteral("Non applicabile");
+    }
+    return {};
+}
+
+RodadStatus testResultStatus(TestResult result)
+{
+    switch (result) {
+    case TestResult::notTested: return RodadStatus::unknown;
+    case TestResult::passed: return RodadStatus::ok;
+    case TestResult::failed: return RodadStatus::problem;
+    case TestResult::notApplicable: return RodadStatus::info;
+    }
+    return RodadStatus::unknown;
+}
+
 FunctionalTests::FunctionalTests()
 {
     entries.reserve(kAllTests.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/RodadStatus.h"
+
 #include <QString>
 
 #include <array>
@@ -31,6 +33,9 @@ inline constexpr std::array kAllTestResults{TestResult::notTested, TestResult::p
 
 QString rawValue(TestResult result);
 std::optional<TestResult> testResultFromRaw(const QString& raw);
+// "Da provare", "Funziona", "Difetto", "Non applicabile".
+QString testResultLabel(TestResult result);
+RodadStatus testResultStatus(TestResult result);
 
 struct TestEntry {
     TestID id = TestID::keyboard;

@@ -1,8 +1,9 @@
 #include "report/ReportDetailsPage.h"
 
+#include "engine/CosmeticAssessment.h"
+#include "engine/RodadStatus.h"
 #include "report/PDFBlocks.h"
 #include "report/ReportPalette.h"
-#include "report/ReportWords.h"
 
 #include <algorithm>
 
@@ -81,7 +82,7 @@ void appendApps(std::vector<NodePtr>& content, const ReportDocument& document, i
     const int shown = std::min(int(flagged.size()), std::max(0, maxApps));
     for (int i = 0; i < shown; ++i) {
         const AppSignature& app = flagged[size_t(i)];
-        content.push_back(listLine(kBullet + app.name + QStringLiteral(": ") + reportwords::signatureLabel(app.kind).toLower(), 1));
+        content.push_back(listLine(kBullet + app.name + QStringLiteral(": ") + signatureKindLabel(app.kind).toLower(), 1));
     }
     if (int(flagged.size()) > shown)
         content.push_back(listLine(QStringLiteral("\u2026 e altre %1").arg(int(flagged.size()) - shown), 0));
@@ -91,7 +92,7 @@ NodePtr cosmeticSection(const ReportDocument& document)
 {
     std::vector<NodePtr> rows;
     for (const CosmeticEntry& entry : document.cosmetic.entries) {
-        const QString value = reportwords::conditionLabel(entry.condition)
+        const QString value = conditionLabel(entry.condition)
                               + (entry.note.isEmpty() ? QString() : kMiddleDot + entry.note);
         rows.push_back(PDFRow{entry.title, value, conditionStatus(entry.condition)}.node());
     }

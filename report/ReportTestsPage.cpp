@@ -1,8 +1,9 @@
 #include "report/ReportTestsPage.h"
 
+#include "engine/FunctionalTests.h"
+#include "engine/PrepStep.h"
 #include "report/PDFBlocks.h"
 #include "report/ReportPalette.h"
-#include "report/ReportWords.h"
 
 namespace rodad {
 
@@ -21,13 +22,13 @@ NodePtr ReportTestsPage::content() const
 {
     std::vector<NodePtr> testRows;
     for (const TestEntry& entry : document.tests.entries) {
-        const QString value = reportwords::testResultLabel(entry.result)
+        const QString value = testResultLabel(entry.result)
                               + (entry.note.isEmpty() ? QString() : QStringLiteral(" \u00B7 ") + entry.note);
-        testRows.push_back(PDFRow{testTitle(entry.id), value, reportwords::testResultStatus(entry.result)}.node());
+        testRows.push_back(PDFRow{testTitle(entry.id), value, testResultStatus(entry.result)}.node());
     }
     std::vector<NodePtr> prepRows;
     for (const PrepRow& row : document.prep) {
-        const QString title = reportwords::prepStepTitle(row.id)
+        const QString title = prepStepTitle(row.id)
                               + (readFromTheMac(row.id) ? QStringLiteral(" (rilevato dal Mac)") : QString());
         prepRows.push_back(PDFRow{title, row.state, row.status}.node());
     }
