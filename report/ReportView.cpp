@@ -9,8 +9,8 @@
 #include "app/components/CardTitle.h"
 #include "app/components/GradeBadge.h"
 #include "app/components/SegmentedPicker.h"
+#include "app/pages/LinkButton.h"
 #include "engine/RodadModel.h"
-#include "report/LinkButton.h"
 #include "report/NotificationCenter.h"
 #include "report/ReportDocument.h"
 #include "report/ReportExport.h"
@@ -239,9 +239,9 @@ QWidget* ReportView::makeDataCard()
     shopRow->setSpacing(8);
     m_shopName = new QLabel(card);
     m_shopName->setObjectName(QStringLiteral("shopName"));
-    auto* link = makeLinkButton(QStringLiteral("Dati del negozio e logo\u2026"), card);
+    auto* link = new LinkButton(QStringLiteral("Dati del negozio e logo\u2026"), styleFont(TextStyle::body), QString(), card);
     link->setObjectName(QStringLiteral("settingsLink"));
-    connect(link, &QPushButton::clicked, this, &ReportView::settingsRequested);
+    connect(link, &LinkButton::clicked, this, &ReportView::settingsRequested);
     shopRow->addWidget(m_shopName);
     shopRow->addWidget(link);
     grid->addWidget(gridLabel(QStringLiteral("Negozio"), card), 2, 0, Qt::AlignLeft | Qt::AlignVCenter);

@@ -5,13 +5,12 @@
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/GradeBadge.h"
+#include "app/pages/LinkButton.h"
 #include "engine/Formatting.h"
-#include "report/LinkButton.h"
 #include "report/archive/ReportArchive.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -43,9 +42,9 @@ HistoryCard::HistoryCard(ReportArchive& archive, QString serial, QString current
     QPalette secondary = m_latest->palette();
     secondary.setColor(QPalette::WindowText, secondaryTextColor(secondary));
     m_latest->setPalette(secondary);
-    auto* link = makeLinkButton(QStringLiteral("Apri l'archivio"), this);
+    auto* link = new LinkButton(QStringLiteral("Apri l'archivio"), styleFont(TextStyle::body), QString(), this);
     link->setObjectName(QStringLiteral("openArchive"));
-    connect(link, &QPushButton::clicked, this, &HistoryCard::openArchive);
+    connect(link, &LinkButton::clicked, this, &HistoryCard::openArchive);
     texts->addWidget(m_count);
     texts->addWidget(m_latest);
     texts->addWidget(link, 0, Qt::AlignLeft);

@@ -1,6 +1,7 @@
 #include "ArchiveTestSupport.h"
 
 #include "app/components/GradeBadge.h"
+#include "app/pages/LinkButton.h"
 #include "engine/Formatting.h"
 #include "report/archive/HistoryCard.h"
 #include "report/archive/ReportArchive.h"
@@ -8,7 +9,6 @@
 #include "support/TempTree.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ TEST_F(HistoryCardTest, CountsEarlierReportsAndShowsTheNewest)
     EXPECT_EQ(card.findChild<GradeBadge*>()->grade(), Grade::b);
 
     QSignalSpy open(&card, &HistoryCard::openArchive);
-    card.findChild<QPushButton*>("openArchive")->click();
+    card.findChild<LinkButton*>("openArchive")->click();
     EXPECT_EQ(open.count(), 1);
 
     // Deleting one leaves "una volta"; deleting the last hides the card.

@@ -2,6 +2,7 @@
 
 #include "app/components/GradeBadge.h"
 #include "app/components/SegmentedPicker.h"
+#include "app/pages/LinkButton.h"
 #include "engine/ModelFakes.h"
 #include "platform/Dialogs.h"
 #include "report/NotificationCenter.h"
@@ -153,7 +154,7 @@ TEST_F(ReportPageView, ReportDataFollowTheModelAndTheShopSettings)
     }
 
     QSignalSpy settings(&page, &ReportView::settingsRequested);
-    child<QPushButton>(page, "settingsLink")->click();
+    child<LinkButton>(page, "settingsLink")->click();
     EXPECT_EQ(settings.count(), 1);
 
     EXPECT_FALSE(shown(child<QWidget>(page, "archivedNote")));
