@@ -8,6 +8,8 @@
 #include "report/ReportView.h"
 #include "report/archive/ReportArchive.h"
 
+#include "BenchApplication.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImageWriter>
@@ -109,17 +111,10 @@ void BM_ReadEachArchiveCard5000(benchmark::State& state)
 }
 BENCHMARK(BM_ReadEachArchiveCard5000)->Unit(benchmark::kMillisecond);
 
-// Drawing text needs a GUI application; the report benchmarks may have made one already.
+// Drawing text needs a GUI application; the shared one outlives every benchmark.
 void ensureGuiApplication()
 {
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "benchmarks";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    ensureBenchApplication();
 }
 
 RodadItem row(const QString& title, const QString& value, RodadStatus status)

@@ -6,6 +6,8 @@
 #include "report/ReportPDFWriter.h"
 #include "report/PhotoLikeImage.h"
 
+#include "BenchApplication.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -22,12 +24,7 @@ namespace {
 // Drawing text needs a GUI application. It is made before any benchmark runs, so that
 // a benchmark content with a core application finds this one already there.
 const bool guiApplicationReady = [] {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "benchmarks";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    ensureBenchApplication();
     return true;
 }();
 
