@@ -1,6 +1,7 @@
 #include "app/DetailView.h"
 #include "app/VexoRodadApp.h"
 #include "app/pages/OverviewPage.h"
+#include "functional/TestsView.h"
 #include "report/ReportExport.h"
 #include "report/ReportView.h"
 #include "report/archive/HistoryCard.h"
@@ -10,16 +11,23 @@
 
 namespace {
 
-// The report library sits above the application library: its page, its history card
-// and its export are plugged in here.
-void plugInReport(rodad::VexoRodadApp& app)
+// The libraries above the application library plug their section pages in here.
+void plugInSectionPages()
 {
     using namespace rodad;
     DetailView::setSectionPageMaker([](SidebarSection section, RodadModel& model) -> QWidget* {
-        if (section != SidebarSection::report)
-            return nullptr;
-        return new ReportView(model);
+        switch (section) {
+        case SidebarSection::report: return new ReportView(model);
+        case SidebarSection::tests: return new TestsView(model);
+        default: return nullptr;
+        }
     });
+}
+
+// The report library's history card and export.
+void plugInReport(rodad::VexoRodadApp& app)
+{
+    using namespace rodad;
     OverviewPage::setHistoryCardMaker([&app](const QString& serial, const QString& reportID) -> QWidget* {
         auto* card = new HistoryCard(ReportArchive::shared(), serial, reportID);
         QObject::connect(card, &HistoryCard::openArchive, &app, [&app] { app.commands().archive->trigger(); });
@@ -35,6 +43,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     rodad::VexoRodadApp::prepare(application);
     rodad::VexoRodadApp app;
+    plugInSectionPages();
     plugInReport(app);
     app.start();
     return QApplication::exec();
