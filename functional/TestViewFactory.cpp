@@ -1,6 +1,7 @@
 #include "functional/TestViewFactory.h"
 
 #include "engine/RodadModel.h"
+#include "functional/display/DisplayTestView.h"
 
 #include <QWidget>
 
@@ -27,7 +28,7 @@ QWidget* makeTestView(TestID test, RodadModel& model)
         return emptyArea();
 
     case TestID::display:
-        return emptyArea();
+        return new DisplayTestView;
 
     case TestID::speakers:
         return emptyArea();
