@@ -57,14 +57,21 @@ TestSheet::TestSheet(RodadModel& model, TestID test, QWidget* parent, const Test
     buttons->addStretch(1);
     m_notApplicable = resultButton(QStringLiteral("Non applicabile"), TestResult::notApplicable);
     m_failed = resultButton(QStringLiteral("Difetto"), TestResult::failed);
+    // Tinted red: the text, and the faint fill and edge drawn from the text colour.
     QPalette red = m_failed->palette();
     red.setColor(QPalette::ButtonText, systemColor(SystemColor::red));
+    red.setColor(QPalette::WindowText, systemColor(SystemColor::red));
     m_failed->setPalette(red);
     m_passed = resultButton(QStringLiteral("Funziona"), TestResult::passed);
     for (CapsuleButton* button : {m_notApplicable, m_failed, m_passed})
         buttons->addWidget(button);
     column->addLayout(buttons);
 
+    // No button starts with the focus (Space would press it); a view may take it itself.
+    if (!focusWidget()) {
+        setFocusPolicy(Qt::ClickFocus);
+        setFocus();
+    }
     fitHeight();
 }
 
