@@ -39,8 +39,8 @@ TestSheet::TestSheet(RodadModel& model, TestID test, QWidget* parent, const Test
 
     m_view = makeView ? makeView(test, model) : nullptr;
     if (m_view) {
+        // A column item spans the padded width unless the view fixes its own.
         m_view->setParent(this);
-        m_view->setSizePolicy(QSizePolicy::Expanding, m_view->sizePolicy().verticalPolicy());
         column->addWidget(m_view);
     }
     column->addWidget(new Divider(this));
