@@ -111,6 +111,7 @@ void PortsTestView::setDevices(std::optional<QStringList> devices)
             list->addWidget(deviceRow(name, m_content));
     }
     m_stack->addWidget(m_content);
+    m_content->show();
 }
 
 } // namespace rodad
