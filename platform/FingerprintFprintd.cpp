@@ -1,5 +1,6 @@
 #include "platform/FingerprintFprintd.h"
 
+#include <QDBusError>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
@@ -152,6 +153,13 @@ void FprintdFingerprintService::call(const QString& path, const QString& interfa
 {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
     message.setArguments(arguments);
+    if (!m_bus.isConnected()) {
+        // Qt gives no pending call at all without a bus (no system bus here): answer with an error, later, as a bus would.
+        QTimer::singleShot(0, this, [message, onReply = std::move(onReply)] {
+            onReply(message.createErrorReply(QDBusError::Disconnected, QStringLiteral("no bus")));
+        });
+        return;
+    }
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, m_callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, onReply = std::move(onReply)] {
         watcher->deleteLater();

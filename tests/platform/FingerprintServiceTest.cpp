@@ -191,3 +191,19 @@ TEST_F(FingerprintOverBus, DestroyingMidVerifyReleasesTheReaderSilently)
     QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed && !fake.device.verifying, 3000);
     EXPECT_FALSE(answered);
 }
+
+TEST(FprintdFingerprintService, WithoutABusItIsUnavailableAndFails)
+{
+    const QString name = QStringLiteral("no-bus");
+    FprintdFingerprintService service(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), name));
+    QSignalSpy checked(&service, &FingerprintService::availabilityChecked);
+    service.checkAvailability();
+    ASSERT_TRUE(checked.wait(3000));
+    EXPECT_EQ(checked.front().front().value<FingerprintAvailability>(), FingerprintAvailability::unavailable);
+
+    QSignalSpy finished(&service, &FingerprintService::verificationFinished);
+    service.startVerification();
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(finished.front().front().value<FingerprintVerdict>(), FingerprintVerdict::failed);
+    QDBusConnection::disconnectFromBus(name);
+}
