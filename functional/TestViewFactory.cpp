@@ -2,6 +2,16 @@
 
 #include "engine/RodadModel.h"
 #include "functional/display/DisplayTestView.h"
+#include "functional/probes/ChargerProbe.h"
+#include "functional/probes/ProbeSources.h"
+#include "functional/probes/USBProbe.h"
+#include "functional/probes/WirelessProbe.h"
+#include "functional/touchid/TouchIDTestView.h"
+#include "functional/wireless/ChargingTestView.h"
+#include "functional/wireless/PortsTestView.h"
+#include "functional/wireless/WirelessTestView.h"
+#include "platform/BatteryService.h"
+#include "platform/FingerprintFprintd.h"
 
 #include <QWidget>
 
@@ -40,19 +50,20 @@ QWidget* makeTestView(TestID test, RodadModel& model)
         return emptyArea();
 
     case TestID::touchID:
-        return emptyArea();
+        return new TouchIDTestView(
+            model, std::make_unique<FprintdFingerprintService>(FprintdFingerprintService::systemBus()));
 
     case TestID::wifi:
-        return emptyArea();
-
     case TestID::bluetooth:
-        return emptyArea();
+        return new WirelessTestView(test == TestID::wifi,
+                                    [sources = ProbeSources::thisMachine()] { return readWirelessInfo(sources); });
 
     case TestID::ports:
-        return emptyArea();
+        return new PortsTestView([sources = ProbeSources::thisMachine()] { return readUSBDevices(sources); });
 
     case TestID::charging:
-        return emptyArea();
+        return new ChargingTestView(
+            [battery = ProbeSources::thisMachine().battery] { return readChargerState(*battery); });
     }
     return emptyArea();
 }

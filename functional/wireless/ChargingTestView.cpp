@@ -1,0 +1,64 @@
+#include "functional/wireless/ChargingTestView.h"
+
+#include "app/components/DetailLine.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace rodad {
+
+namespace {
+
+const QString kAbsent = QStringLiteral("—");
+
+QString flagText(const std::optional<bool>& flag, const QString& yes, const QString& no)
+{
+    if (!flag)
+        return kAbsent;
+    return *flag ? yes : no;
+}
+
+} // namespace
+
+ChargingTestView::ChargingTestView(std::function<ChargerState()> probe, QWidget* parent)
+    : QWidget(parent), m_probe(std::move(probe))
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 10, 0, 10);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(8);
+    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_adapter = DetailLine::addTo(*grid, QStringLiteral("Alimentatore"), kAbsent).value;
+    m_charging = DetailLine::addTo(*grid, QStringLiteral("Ricarica"), kAbsent).value;
+    m_watts = DetailLine::addTo(*grid, QStringLiteral("Potenza alimentatore"), kAbsent).value;
+    m_level = DetailLine::addTo(*grid, QStringLiteral("Livello batteria"), kAbsent).value;
+
+    m_timer.setInterval(kPollInterval);
+    connect(&m_timer, &QTimer::timeout, this, &ChargingTestView::poll);
+}
+
+void ChargingTestView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_timer.isActive()) {
+        poll();
+        m_timer.start();
+    }
+}
+
+void ChargingTestView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timer.stop();
+}
+
+void ChargingTestView::poll()
+{
+    m_state = m_probe ? m_probe() : ChargerState{};
+    m_adapter->setText(flagText(m_state.external, QStringLiteral("Collegato"), QStringLiteral("Non collegato")));
+    m_charging->setText(flagText(m_state.charging, QStringLiteral("In carica"), QStringLiteral("Non in carica")));
+    m_watts->setText(m_state.watts ? QString::number(*m_state.watts) + QStringLiteral(" W") : kAbsent);
+    m_level->setText(m_state.percent ? QString::number(*m_state.percent) + QStringLiteral("%") : kAbsent);
+}
+
+} // namespace rodad

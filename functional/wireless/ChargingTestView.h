@@ -1,0 +1,42 @@
+#pragma once
+
+#include "functional/probes/ChargerProbe.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace rodad {
+
+// The charging test: four rows read from the battery service on the main thread as
+// soon as the view is shown and then every 1.5 seconds, until it is hidden or deleted.
+class ChargingTestView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPollInterval = 1500;  // ms
+
+    explicit ChargingTestView(std::function<ChargerState()> probe, QWidget* parent = nullptr);
+
+    const ChargerState& state() const { return m_state; }
+    bool isPolling() const { return m_timer.isActive(); }
+
+    void poll();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    std::function<ChargerState()> m_probe;
+    ChargerState m_state;
+    QTimer m_timer;
+    QLabel* m_adapter = nullptr;
+    QLabel* m_charging = nullptr;
+    QLabel* m_watts = nullptr;
+    QLabel* m_level = nullptr;
+};
+
+} // namespace rodad

@@ -1,0 +1,209 @@
+#include "FakeFprintd.h"
+#include "PrivateBus.h"
+
+#include "platform/FingerprintFprintd.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace rodad;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The real fprintd client and a fake fprintd, each on its own connection to a private bus.
+class FingerprintOverBus : public ::testing::Test {
+protected:
+    PrivateBus bus;
+    FakeFprintd fake{bus.connect()};
+    std::unique_ptr<FprintdFingerprintService> service =
+        std::make_unique<FprintdFingerprintService>(bus.connect(), 300ms, 3s);
+
+    std::optional<FingerprintAvailability> availability()
+    {
+        QSignalSpy spy(service.get(), &FingerprintService::availabilityChecked);
+        service->checkAvailability();
+        if (!spy.wait(3000))
+            return std::nullopt;
+        return spy.front().front().value<FingerprintAvailability>();
+    }
+
+    // Starts a verification and waits until the fake is asked to read a finger.
+    void startAndWaitForReader()
+    {
+        service->startVerification();
+        QTRY_VERIFY_WITH_TIMEOUT(fake.device.verifying, 3000);
+    }
+
+    std::optional<FingerprintVerdict> verdict(QSignalSpy& spy)
+    {
+        if (spy.isEmpty() && !spy.wait(3000))
+            return std::nullopt;
+        return spy.front().front().value<FingerprintVerdict>();
+    }
+};
+
+struct AvailabilityCase {
+    const char* name;
+    bool published;
+    bool hasDevice;
+    QStringList enrolled;
+    QString enrolledError;
+    FingerprintAvailability expected;
+};
+
+} // namespace
+
+TEST_F(FingerprintOverBus, AvailabilityFollowsServiceReaderAndEnrolledFingers)
+{
+    const AvailabilityCase cases[] = {
+        {"no service", false, true, {QStringLiteral("right-index-finger")}, {}, FingerprintAvailability::unavailable},
+        {"no reader", true, false, {}, {}, FingerprintAvailability::unavailable},
+        {"no fingers listed", true, true, {}, {}, FingerprintAvailability::notEnrolled},
+        {"no fingers error", true, true, {}, QStringLiteral("net.reactivated.Fprint.Error.NoEnrolledPrints"),
+         FingerprintAvailability::notEnrolled},
+        {"other error", true, true, {}, QStringLiteral("net.reactivated.Fprint.Error.PermissionDenied"),
+         FingerprintAvailability::unavailable},
+        {"enrolled", true, true, {QStringLiteral("right-index-finger")}, {}, FingerprintAvailability::available},
+    };
+    for (const AvailabilityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.vanish();
+        fake.hasDevice = c.hasDevice;
+        fake.device.enrolled = c.enrolled;
+        fake.device.enrolledError = c.enrolledError;
+        if (c.published) {
+            ASSERT_TRUE(fake.publish());
+        }
+        EXPECT_EQ(availability(), c.expected);
+    }
+}
+
+TEST_F(FingerprintOverBus, ServiceThatNeverAnswersIsUnavailableAndFailsInBoundedTime)
+{
+    fake.silent = true;
+    ASSERT_TRUE(fake.publish());
+    EXPECT_EQ(availability(), FingerprintAvailability::unavailable);
+
+    QSignalSpy finished(service.get(), &FingerprintService::verificationFinished);
+    service->startVerification();
+    EXPECT_EQ(verdict(finished), FingerprintVerdict::failed);
+    EXPECT_FALSE(service->isVerifying());
+}
+
+TEST_F(FingerprintOverBus, ReaderAnswerBecomesVerdictAndReaderIsAlwaysReleased)
+{
+    struct Case {
+        const char* name;
+        QStringList statuses;  // sent in order, the last one with done = true
+        FingerprintVerdict expected;
+    };
+    const Case cases[] = {
+        {"match", {QStringLiteral("verify-match")}, FingerprintVerdict::match},
+        {"no match", {QStringLiteral("verify-no-match")}, FingerprintVerdict::noMatch},
+        {"retry, then match", {QStringLiteral("verify-retry-scan"), QStringLiteral("verify-match")},
+         FingerprintVerdict::match},
+        {"reader unplugged", {QStringLiteral("verify-disconnected")}, FingerprintVerdict::failed},
+        {"unknown error", {QStringLiteral("verify-unknown-error")}, FingerprintVerdict::failed},
+    };
+    ASSERT_TRUE(fake.publish());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.device.calls.clear();
+        QSignalSpy finished(service.get(), &FingerprintService::verificationFinished);
+        startAndWaitForReader();
+        for (qsizetype i = 0; i < c.statuses.size(); ++i) {
+            emit fake.device.VerifyStatus(c.statuses[i], i + 1 == c.statuses.size());
+            QTest::qWait(20);
+        }
+        EXPECT_EQ(verdict(finished), c.expected);
+        EXPECT_EQ(finished.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed, 3000);
+        EXPECT_EQ(fake.device.calls, (QStringList{QStringLiteral("Claim"), QStringLiteral("VerifyStart"),
+                                                  QStringLiteral("VerifyStop"), QStringLiteral("Release")}));
+    }
+}
+
+TEST_F(FingerprintOverBus, CancelStopsAndReleasesTheReader)
+{
+    ASSERT_TRUE(fake.publish());
+    QSignalSpy finished(service.get(), &FingerprintService::verificationFinished);
+    startAndWaitForReader();
+    service->cancelVerification();
+    EXPECT_EQ(verdict(finished), FingerprintVerdict::cancelled);
+    QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed && !fake.device.verifying, 3000);
+
+    // A match arriving after the cancel is not a second answer.
+    emit fake.device.VerifyStatus(QStringLiteral("verify-match"), true);
+    QTest::qWait(50);
+    EXPECT_EQ(finished.size(), 1);
+}
+
+TEST_F(FingerprintOverBus, ServiceLeavingTheBusMidVerifyFails)
+{
+    ASSERT_TRUE(fake.publish());
+    QSignalSpy finished(service.get(), &FingerprintService::verificationFinished);
+    startAndWaitForReader();
+    fake.vanish();
+    EXPECT_EQ(verdict(finished), FingerprintVerdict::failed);
+    EXPECT_FALSE(service->isVerifying());
+}
+
+TEST_F(FingerprintOverBus, NoReaderOrRefusedClaimFailsWithoutHoldingTheReader)
+{
+    ASSERT_TRUE(fake.publish());
+    fake.hasDevice = false;
+    QSignalSpy finished(service.get(), &FingerprintService::verificationFinished);
+    service->startVerification();
+    EXPECT_EQ(verdict(finished), FingerprintVerdict::failed);
+
+    fake.hasDevice = true;
+    fake.device.claimError = QStringLiteral("net.reactivated.Fprint.Error.AlreadyInUse");
+    finished.clear();
+    service->startVerification();
+    EXPECT_EQ(verdict(finished), FingerprintVerdict::failed);
+    QTest::qWait(50);
+    EXPECT_FALSE(fake.device.verifying);
+    EXPECT_FALSE(fake.device.calls.contains(QStringLiteral("VerifyStart")));
+}
+
+TEST_F(FingerprintOverBus, NoFingerWithinTheTimeLimitFailsAndReleases)
+{
+    service = std::make_unique<FprintdFingerprintService>(bus.connect(), 300ms, 400ms);
+    ASSERT_TRUE(fake.publish());
+    QSignalSpy finished(service.get(), &FingerprintService::verificationFinished);
+    startAndWaitForReader();
+    EXPECT_EQ(verdict(finished), FingerprintVerdict::failed);
+    QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed && !fake.device.verifying, 3000);
+}
+
+TEST_F(FingerprintOverBus, DestroyingMidVerifyReleasesTheReaderSilently)
+{
+    ASSERT_TRUE(fake.publish());
+    startAndWaitForReader();
+    bool answered = false;
+    QObject::connect(service.get(), &FingerprintService::verificationFinished, [&answered] { answered = true; });
+    service.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed && !fake.device.verifying, 3000);
+    EXPECT_FALSE(answered);
+}
+
+TEST(FprintdFingerprintService, WithoutABusItIsUnavailableAndFails)
+{
+    const QString name = QStringLiteral("no-bus");
+    FprintdFingerprintService service(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), name));
+    QSignalSpy checked(&service, &FingerprintService::availabilityChecked);
+    service.checkAvailability();
+    ASSERT_TRUE(checked.wait(3000));
+    EXPECT_EQ(checked.front().front().value<FingerprintAvailability>(), FingerprintAvailability::unavailable);
+
+    QSignalSpy finished(&service, &FingerprintService::verificationFinished);
+    service.startVerification();
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(finished.front().front().value<FingerprintVerdict>(), FingerprintVerdict::failed);
+    QDBusConnection::disconnectFromBus(name);
+}
