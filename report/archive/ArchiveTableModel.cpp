@@ -29,18 +29,13 @@ constexpr std::array<ColumnSpec, ArchiveTableModel::columnTotal> kColumns = {{
     {"Numero report", 130, 150},
 }};
 
-// Day, abbreviated month, year, hour and minute in the user's locale and time zone.
-QString tableDate(const QDateTime& date)
-{
-    const QLocale locale;
-    const QDateTime local = date.toLocalTime();
-    return locale.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ")
-           + locale.toString(local.time(), QLocale::ShortFormat);
-}
-
 QCollator finderCollator()
 {
-    QCollator collator;
+    // Qt compares plainly under the C locale, numbers included: use Italian there.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::Italian, QLocale::Italy);
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
@@ -108,7 +103,7 @@ QVariant ArchiveTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (column) {
-        case dateColumn: return tableDate(entry.date);
+        case dateColumn: return dateText(entry.date);
         case modelColumn: return entry.model;
         case serialColumn: return entry.serial;
         case referenceColumn: return entry.reference;
@@ -172,6 +167,14 @@ int ArchiveTableModel::collatedCompare(int column, int left, int right) const
         keys = collationKeys(texts);
     }
     return keys[size_t(left)].compare(keys[size_t(right)]);
+}
+
+QString ArchiveTableModel::dateText(const QDateTime& date)
+{
+    const QLocale locale;
+    const QDateTime local = date.toLocalTime();
+    return locale.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ")
+           + locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 int ArchiveTableModel::minimumWidth(int column)

@@ -42,6 +42,9 @@ public:
     // Localised comparison of the model or reference column: numbers by value, case ignored.
     int collatedCompare(int column, int left, int right) const;
 
+    // The date cell: day, abbreviated month, year, hour and minute in the user's locale and
+    // time zone.
+    static QString dateText(const QDateTime& date);
     // Width bounds of a column in points; the badge column is fixed.
     static int minimumWidth(int column);
     static int idealWidth(int column);

@@ -62,7 +62,7 @@ ArchiveView::ArchiveView(ReportArchive& archive, QWidget* parent) : QMainWindow(
 
     setWindowTitle(QStringLiteral("Archivio report"));
     setMinimumSize(860, 460);
-    resize(kListMinimumWidth + 600, 640);
+    resize(1200, 640);
     buildToolbar();
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -162,6 +162,14 @@ QWidget* ArchiveView::buildListSide()
     header->setMinimumSectionSize(ArchiveTableModel::minimumWidth(ArchiveTableModel::gradeColumn));
     for (int section = 0; section < ArchiveTableModel::columnTotal; ++section)
         header->resizeSection(section, ArchiveTableModel::idealWidth(section));
+    // No month's date may be cut in this font and locale.
+    int dateWidth = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QDateTime sample(QDate(2026, month, 28), QTime(23, 59));
+        dateWidth = std::max(dateWidth, m_table->fontMetrics().horizontalAdvance(ArchiveTableModel::dateText(sample)));
+    }
+    header->resizeSection(ArchiveTableModel::dateColumn,
+                          std::max(ArchiveTableModel::idealWidth(ArchiveTableModel::dateColumn), dateWidth + 24));
     header->setSectionResizeMode(ArchiveTableModel::gradeColumn, QHeaderView::Fixed);
     connect(header, &QHeaderView::sectionResized, this, [header](int section, int, int size) {
         const int minimum = ArchiveTableModel::minimumWidth(section);

@@ -43,7 +43,7 @@ QWidget* formRow(QWidget* label, QWidget* control)
 {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 2, 0, 2);
+    line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
     label->setFixedWidth(kLabelWidth);
     line->addWidget(label);
@@ -66,8 +66,8 @@ SettingsView::SettingsView(ReportArchive& archive, QWidget* parent)
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("settingsContent"));
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 18, 20, 18);
-    column->setSpacing(18);
+    column->setContentsMargins(20, 14, 20, 14);
+    column->setSpacing(12);
     for (QWidget* section : {makeShopSection(), makeLogoSection(), makeReportSection(), makeArchiveSection()}) {
         section->setParent(content);
         column->addWidget(section);
@@ -102,8 +102,8 @@ QWidget* SettingsView::makeLogoSection()
     section->setObjectName(QStringLiteral("logoSection"));
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(0, 6, 0, 6);
-    stack->setSpacing(8);
+    stack->setContentsMargins(0, 4, 0, 4);
+    stack->setSpacing(6);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
@@ -195,7 +195,7 @@ QWidget* SettingsView::makeArchiveSection()
     connect(open, &QPushButton::clicked, this, &SettingsView::openArchiveFolder);
     auto* openRow = new QWidget;
     auto* openLine = new QHBoxLayout(openRow);
-    openLine->setContentsMargins(0, 2, 0, 2);
+    openLine->setContentsMargins(0, 0, 0, 0);
     openLine->addWidget(open);
     openLine->addStretch(1);
     section->addRow(openRow);

@@ -156,6 +156,7 @@ TEST_F(ArchiveWindow, ClickingModelSortsNumbersByValueAndClickingAgainReverses)
 {
     ArchiveView view(m_archive);
     view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QHeaderView* header = view.table()->horizontalHeader();
     const auto clickTitle = [&](int column) {
         const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
