@@ -4,20 +4,27 @@
 #include "functional/TestsView.h"
 #include "report/ReportExport.h"
 #include "report/ReportView.h"
+#include "report/archive/ArchiveView.h"
 #include "report/archive/HistoryCard.h"
 #include "report/archive/ReportArchive.h"
+#include "report/settings/SettingsView.h"
 
+#include <QAction>
 #include <QApplication>
 
 namespace {
 
 // The libraries above the application library plug their section pages in here.
-void plugInSectionPages()
+void plugInSectionPages(rodad::VexoRodadApp& app)
 {
     using namespace rodad;
-    DetailView::setSectionPageMaker([](SidebarSection section, RodadModel& model) -> QWidget* {
+    DetailView::setSectionPageMaker([&app](SidebarSection section, RodadModel& model) -> QWidget* {
         switch (section) {
-        case SidebarSection::report: return new ReportView(model);
+        case SidebarSection::report: {
+            auto* page = new ReportView(model);
+            QObject::connect(page, &ReportView::settingsRequested, &app, [&app] { app.commands().settings->trigger(); });
+            return page;
+        }
         case SidebarSection::tests: return new TestsView(model);
         default: return nullptr;
         }
@@ -34,6 +41,11 @@ void plugInReport(rodad::VexoRodadApp& app)
         return card;
     });
     app.setReportExporter([](RodadModel& model) { createReportPDF(model); });
+    // The settings and archive windows, one of each.
+    app.windows().registerWindow(QStringLiteral("settings"), [] { return new SettingsView(ReportArchive::shared()); });
+    app.windows().registerWindow(QStringLiteral("archive"), [] { return new ArchiveView(ReportArchive::shared()); });
+    QObject::connect(app.commands().settings, &QAction::triggered, &app,
+                     [&app] { app.windows().open(QStringLiteral("settings")); });
 }
 
 } // namespace
@@ -43,7 +55,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     rodad::VexoRodadApp::prepare(application);
     rodad::VexoRodadApp app;
-    plugInSectionPages();
+    plugInSectionPages(app);
     plugInReport(app);
     app.start();
     return QApplication::exec();

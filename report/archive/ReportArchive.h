@@ -51,6 +51,9 @@ public:
     void deleteEntry(const ArchiveEntry& entry);
     // Asks where to save and copies the archived PDF there.
     void saveCopy(const ArchiveEntry& entry);
+    // Asks where to save and writes the entries, in their order, as a CSV list
+    // (report/archive/ArchiveCSV.cpp); a failed write sets lastError and keeps the earlier file.
+    void exportCSV(const std::vector<ArchiveEntry>& entries);
     // The other reports of the same Mac, newest first; none for an unread serial ("—").
     std::vector<ArchiveEntry> history(const QString& serial, const QString& excluding) const;
 

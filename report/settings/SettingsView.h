@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QImage>
+#include <QSettings>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace rodad {
+
+class LogoPreview;
+class ReportArchive;
+
+// The settings window: the shop's data, the logo, the operator and the disclaimer, and the
+// archive. Every edit is stored at once, untrimmed, and announced, so an open report page
+// and its preview follow while the operator types; there is nothing to save or cancel.
+class SettingsView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SettingsView(ReportArchive& archive, QWidget* parent = nullptr);
+
+    // "Scegli logo…": asks for an image and stores it as the logo.
+    void chooseLogo();
+    // "Rimuovi logo": the error line, if any, stays.
+    void removeLogo();
+    // Stores the built-in disclaimer as the text (the setting is kept, not removed).
+    void restoreDefaultDisclaimer();
+    // Creates the archive folder if needed and shows it.
+    void openArchiveFolder();
+
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 760;
+
+    QLineEdit* field(const QString& key) const;
+    QPlainTextEdit* disclaimerEditor() const { return m_disclaimer; }
+    QCheckBox* archiveToggle() const { return m_autoArchive; }
+    LogoPreview* logoPreview() const { return m_preview; }
+    QPushButton* removeLogoButton() const { return m_removeLogo; }
+    QLabel* logoErrorLabel() const { return m_logoError; }
+    QLabel* archiveCount() const { return m_count; }
+
+private:
+    QWidget* makeShopSection();
+    QWidget* makeLogoSection();
+    QWidget* makeReportSection();
+    QWidget* makeArchiveSection();
+    QWidget* textRow(const QString& title, const QString& key, const QString& placeholder = QString());
+    void storeShopText(const QString& key, const QString& text);
+    void showLogo(const std::optional<QImage>& logo);
+    void showLogoError(const std::optional<QString>& error);
+
+    ReportArchive& m_archive;
+    QSettings m_settings;
+    LogoPreview* m_preview = nullptr;
+    QPushButton* m_removeLogo = nullptr;
+    QLabel* m_logoError = nullptr;
+    QPlainTextEdit* m_disclaimer = nullptr;
+    QCheckBox* m_autoArchive = nullptr;
+    QLabel* m_count = nullptr;
+};
+
+} // namespace rodad

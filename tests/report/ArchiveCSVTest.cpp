@@ -1,0 +1,189 @@
+#include "ArchiveTestSupport.h"
+
+#include "platform/Dialogs.h"
+#include "report/archive/ArchiveCSV.h"
+#include "report/archive/ReportArchive.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+using namespace rodad;
+using archivetest::contents;
+using archivetest::utc;
+
+namespace {
+
+// Central European time written as a POSIX rule, so no time-zone database is needed:
+// 3 March is winter time, one hour ahead of UTC.
+constexpr char kRomeLikeZone[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+// The program's language and the system's time zone for one test, then the earlier ones.
+class ForeignLocaleInZone {
+public:
+    explicit ForeignLocaleInZone(const char* zone)
+    {
+        if (const char* earlier = std::getenv("TZ"))
+            m_zone = earlier;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    ~ForeignLocaleInZone()
+    {
+        if (m_zone)
+            ::setenv("TZ", m_zone->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+        QLocale::setDefault(m_locale);
+    }
+
+private:
+    std::optional<std::string> m_zone;
+    QLocale m_locale;
+};
+
+ArchiveEntry quotedSemicolonEntry()
+{
+    ArchiveEntry entry = archivetest::sampleEntry(QStringLiteral("VXR-20260303-K7P2"), utc(2026, 3, 3, 8, 5));
+    entry.model = QStringLiteral("MacBook Pro; 14 pollici");
+    entry.chip = QStringLiteral("Apple M2 Pro");
+    entry.memory = QStringLiteral("16 GB");
+    entry.storage = QStringLiteral("512,11 GB");
+    entry.reference = QStringLiteral("Permuta \"ufficio\"");
+    return entry;
+}
+
+ArchiveEntry lineBreakEntry()
+{
+    ArchiveEntry entry = archivetest::sampleEntry(QStringLiteral("VXR-20260304-Q9Z1"), utc(2026, 3, 4, 17, 30),
+                                                  QStringLiteral("C02YY2"));
+    entry.model = QStringLiteral("iMac (24 pollici, 2021)");
+    entry.chip = QStringLiteral("Apple M1");
+    entry.storage = QStringLiteral("\u2014");
+    entry.macOS = QStringLiteral("macOS 13.6 (22G120)");
+    entry.grade = QStringLiteral("A");
+    entry.gradeTitle = QStringLiteral("Grado A · Ottime condizioni");
+    entry.battery = QStringLiteral("Assente");
+    entry.failedTests = {};
+    entry.pendingTests = 0;
+    entry.pendingChecks = 0;
+    entry.reference = QStringLiteral("Riga uno\nriga due");
+    entry.operatorName = QString();
+    return entry;
+}
+
+class ArchiveCSV : public ::testing::Test {
+protected:
+    void SetUp() override { Dialogs::setShared(m_dialogs); }
+
+    std::shared_ptr<ScriptedDialogs> m_dialogs = std::make_shared<ScriptedDialogs>();
+    TempTree m_tree;
+    ReportArchive m_archive{m_tree.path(QStringLiteral("Archivio"))};
+};
+
+TEST_F(ArchiveCSV, TwoEntriesAreWrittenByteForByteAsTheHandWrittenList)
+{
+    const ForeignLocaleInZone zone(kRomeLikeZone);
+    const QString target = m_tree.path(QStringLiteral("registro.csv"));
+    m_dialogs->saveAnswers.push_back(target);
+
+    m_archive.exportCSV({quotedSemicolonEntry(), lineBreakEntry()});
+
+    ASSERT_EQ(m_dialogs->saveRequests.size(), 1u);
+    EXPECT_EQ(m_dialogs->saveRequests.front().proposedName, QStringLiteral("Registro verifiche Vexo Rodad.csv"));
+    EXPECT_FALSE(m_archive.lastError().has_value());
+    const QByteArray written = contents(target);
+    EXPECT_EQ(written, fixture(QStringLiteral("archive_window/registro-due-voci.csv")));
+    EXPECT_TRUE(written.startsWith(QByteArray("\xEF\xBB\xBF")));
+    EXPECT_TRUE(written.endsWith(QByteArray("\r\n")));
+    // The first data line starts with the local time, not UTC's 08:05.
+    EXPECT_TRUE(written.contains(QByteArray("\r\n\"03/03/2026 09:05\";")));
+}
+
+TEST_F(ArchiveCSV, NoEntriesGiveTheMarkAndTheHeaderLine)
+{
+    const QByteArray text = archiveCSV({});
+    EXPECT_TRUE(text.startsWith(QByteArray("\xEF\xBB\xBF\"Data\";\"Numero report\";")));
+    EXPECT_TRUE(text.endsWith(QByteArray("\"Riferimento\";\"Operatore\"\r\n")));
+    EXPECT_EQ(text.count("\r\n"), 1);
+}
+
+TEST_F(ArchiveCSV, AFieldThatASpreadsheetWouldRunGetsALeadingApostrophe)
+{
+    struct Case {
+        QString reference;
+        QByteArray field;
+    };
+    const Case cases[] = {
+        {QStringLiteral("=HYPERLINK(\"http://x\")"), "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {QStringLiteral("+39 02 1234"), "\"'+39 02 1234\""},
+        {QStringLiteral("-2+3"), "\"'-2+3\""},
+        {QStringLiteral("@SUM(A1)"), "\"'@SUM(A1)\""},
+        {QStringLiteral("\t=1"), "\"'\t=1\""},
+        {QStringLiteral("\r=1"), "\"'\r=1\""},
+        // Only the first character counts.
+        {QStringLiteral("Permuta =2"), "\"Permuta =2\""},
+        {QStringLiteral(" =1"), "\" =1\""},
+    };
+    for (const Case& item : cases) {
+        ArchiveEntry entry = quotedSemicolonEntry();
+        entry.reference = item.reference;
+        const QByteArray text = archiveCSV({entry});
+        EXPECT_TRUE(text.contains(";" + item.field + ";\"Giulia\"\r\n")) << item.reference.toStdString() << "\n"
+                                                                          << text.toStdString();
+    }
+}
+
+TEST_F(ArchiveCSV, AModelReportedAsAFormulaIsNeutralisedToo)
+{
+    ArchiveEntry entry = quotedSemicolonEntry();
+    entry.model = QStringLiteral("=cmd|' /C calc'!A0");
+    entry.serial = QStringLiteral("@serial");
+    const QByteArray text = archiveCSV({entry});
+    EXPECT_TRUE(text.contains(";\"'=cmd|' /C calc'!A0\";\"'@serial\";")) << text.toStdString();
+}
+
+TEST_F(ArchiveCSV, AnUnwritableFolderKeepsTheEarlierFileAndLeavesNoPartialFile)
+{
+    const QString folder = m_tree.folder(QStringLiteral("condivisa"));
+    const QString target = m_tree.write(QStringLiteral("condivisa/registro.csv"), "elenco di ieri\r\n");
+    const archivetest::LockedFolder locked(folder);
+    ASSERT_TRUE(locked.isLocked());
+    m_dialogs->saveAnswers.push_back(target);
+
+    m_archive.exportCSV({quotedSemicolonEntry()});
+
+    ASSERT_TRUE(m_archive.lastError().has_value());
+    EXPECT_TRUE(m_archive.lastError()->startsWith(QStringLiteral("Non è stato possibile salvare il file: ")));
+    EXPECT_GT(m_archive.lastError()->size(), QStringLiteral("Non è stato possibile salvare il file: ").size());
+    EXPECT_EQ(contents(target), QByteArray("elenco di ieri\r\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("registro.csv")});
+}
+
+TEST_F(ArchiveCSV, AWriteReplacesTheEarlierFileWholeAndACancelledPanelWritesNothing)
+{
+    const QString target = m_tree.write(QStringLiteral("registro.csv"), "elenco di ieri\r\n");
+    m_dialogs->saveAnswers.push_back(std::nullopt);
+    m_archive.exportCSV({quotedSemicolonEntry()});
+    EXPECT_EQ(contents(target), QByteArray("elenco di ieri\r\n"));
+    EXPECT_FALSE(m_archive.lastError().has_value());
+
+    m_dialogs->saveAnswers.push_back(target);
+    m_archive.exportCSV({quotedSemicolonEntry()});
+    EXPECT_EQ(contents(target), archiveCSV({quotedSemicolonEntry()}));
+    EXPECT_EQ(QDir(m_tree.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("registro.csv")});
+    EXPECT_FALSE(m_archive.lastError().has_value());
+}
+
+} // namespace

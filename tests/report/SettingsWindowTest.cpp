@@ -1,0 +1,230 @@
+#include "ArchiveTestSupport.h"
+#include "ReportTestSupport.h"
+
+#include "app/pages/FormSection.h"
+#include "app/pages/LinkButton.h"
+#include "engine/ModelFakes.h"
+#include "platform/Dialogs.h"
+#include "platform/Workspace.h"
+#include "report/ReportExport.h"
+#include "report/ReportView.h"
+#include "report/ShopProfile.h"
+#include "report/archive/ReportArchive.h"
+#include "report/settings/LogoPreview.h"
+#include "report/settings/SettingsView.h"
+#include "support/TempTree.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace rodad;
+
+namespace {
+
+class SettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetShopSettings();
+        QSettings().remove(QStringLiteral("archive.auto"));
+        Dialogs::setShared(m_dialogs);
+        Workspace::setShared(m_workspace);
+    }
+    void TearDown() override
+    {
+        resetShopSettings();
+        QSettings().remove(QStringLiteral("archive.auto"));
+    }
+
+    QString pngFile(int width, int height) const
+    {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(QColor(200, 30, 30));
+        const QString path = m_tree.path(QStringLiteral("logo-%1x%2.png").arg(width).arg(height));
+        image.save(path, "PNG");
+        return path;
+    }
+    static QVariant stored(const QString& key) { return QSettings().value(key); }
+    static bool shown(const QWidget* widget) { return widget && !widget->isHidden(); }
+
+    std::shared_ptr<ScriptedDialogs> m_dialogs = std::make_shared<ScriptedDialogs>();
+    std::shared_ptr<RecordingWorkspace> m_workspace = std::make_shared<RecordingWorkspace>();
+    TempTree m_tree;
+    ReportArchive m_archive{m_tree.path(QStringLiteral("Vexo Rodad/Archivio"))};
+};
+
+TEST_F(SettingsWindow, FirstStartShowsEmptyFieldsTheBuiltInDisclaimerArchivingOnAndNoLogo)
+{
+    SettingsView view(m_archive);
+
+    EXPECT_EQ(view.size(), QSize(540, 760));
+    EXPECT_EQ(view.minimumSize(), view.maximumSize());
+    for (const char* key : {"shop.name", "shop.address", "shop.contact", "shop.vat", "shop.operator"}) {
+        ASSERT_NE(view.field(QString::fromLatin1(key)), nullptr) << key;
+        EXPECT_TRUE(view.field(QString::fromLatin1(key))->text().isEmpty()) << key;
+    }
+    EXPECT_EQ(view.field(QStringLiteral("shop.contact"))->placeholderText(), QStringLiteral("Telefono, email o sito"));
+    EXPECT_EQ(view.field(QStringLiteral("shop.operator"))->placeholderText(),
+              QStringLiteral("Chi esegue la verifica (facoltativo)"));
+    EXPECT_EQ(view.disclaimerEditor()->toPlainText(), ShopProfile::defaultDisclaimer());
+    EXPECT_TRUE(view.archiveToggle()->isChecked());
+    EXPECT_FALSE(view.logoPreview()->hasLogo());
+    EXPECT_EQ(view.logoPreview()->accessibleName(), QStringLiteral("Nessun logo"));
+    EXPECT_FALSE(shown(view.removeLogoButton()));
+    EXPECT_FALSE(shown(view.logoErrorLabel()));
+    EXPECT_EQ(view.archiveCount()->text(), QStringLiteral("0"));
+    // Opening the window stores nothing.
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("shop.disclaimer")));
+
+    QStringList headers;
+    QStringList footers;
+    for (const FormSection* section : view.findChildren<FormSection*>()) {
+        headers << qobject_cast<QLabel*>(section->header())->text();
+        footers << section->footer()->text();
+    }
+    EXPECT_EQ(headers, (QStringList{"Dati del negozio", "Logo", "Report", "Archivio"}));
+    EXPECT_EQ(footers[0], QStringLiteral("Compaiono in alto in ogni pagina del report."));
+    EXPECT_TRUE(footers[1].isEmpty());
+    EXPECT_TRUE(footers[3].startsWith(QStringLiteral("L'archivio resta solo su questo Mac.")));
+}
+
+TEST_F(SettingsWindow, TypingTheShopNameStoresItUntrimmedAndTheReportPageFollows)
+{
+    const auto model = readyModel(makeSnapshot(true));
+    ASSERT_TRUE(model);
+    ReportView page(*model);
+    auto* shopName = page.findChild<QLabel*>(QStringLiteral("shopName"));
+    ASSERT_NE(shopName, nullptr);
+    EXPECT_EQ(shopName->text(), QStringLiteral("Non impostato"));
+
+    SettingsView view(m_archive);
+    QTest::keyClicks(view.field(QStringLiteral("shop.name")), QStringLiteral(" Bottega"));
+    EXPECT_EQ(stored(QStringLiteral("shop.name")).toString(), QStringLiteral(" Bottega"));
+    EXPECT_EQ(shopName->text().trimmed(), QStringLiteral("Bottega"));
+
+    QTest::keyClicks(view.field(QStringLiteral("shop.vat")), QStringLiteral("01234567890 "));
+    EXPECT_EQ(stored(QStringLiteral("shop.vat")).toString(), QStringLiteral("01234567890 "));
+    EXPECT_EQ(ShopProfile::load().vat, QStringLiteral("01234567890"));
+
+    view.field(QStringLiteral("shop.name"))->selectAll();
+    QTest::keyClick(view.field(QStringLiteral("shop.name")), Qt::Key_Backspace);
+    EXPECT_EQ(shopName->text(), QStringLiteral("Non impostato"));
+}
+
+TEST_F(SettingsWindow, AnEmptiedDisclaimerIsStoredEmptyAndRestoringStoresTheBuiltInText)
+{
+    SettingsView view(m_archive);
+    view.disclaimerEditor()->clear();
+    ASSERT_TRUE(QSettings().contains(QStringLiteral("shop.disclaimer")));
+    EXPECT_EQ(stored(QStringLiteral("shop.disclaimer")).toString(), QString());
+    EXPECT_TRUE(view.disclaimerEditor()->toPlainText().isEmpty());
+    EXPECT_EQ(ShopProfile::load().disclaimer, ShopProfile::defaultDisclaimer());
+
+    // A new window shows what is stored: the empty text, not the default.
+    {
+        SettingsView again(m_archive);
+        EXPECT_TRUE(again.disclaimerEditor()->toPlainText().isEmpty());
+    }
+
+    auto* restore = view.findChild<LinkButton*>(QStringLiteral("restoreDisclaimer"));
+    ASSERT_NE(restore, nullptr);
+    EXPECT_EQ(restore->text(), QStringLiteral("Ripristina il testo predefinito"));
+    restore->click();
+    EXPECT_EQ(view.disclaimerEditor()->toPlainText(), ShopProfile::defaultDisclaimer());
+    EXPECT_EQ(stored(QStringLiteral("shop.disclaimer")).toString(), ShopProfile::defaultDisclaimer());
+}
+
+TEST_F(SettingsWindow, AFailedLogoKeepsTheEarlierOneAndItsErrorOutlivesARemovalUntilALaterSuccess)
+{
+    SettingsView view(m_archive);
+    const QString good = pngFile(300, 120);
+    const QString text = m_tree.write(QStringLiteral("note.png"), "non è un'immagine");
+
+    m_dialogs->openAnswers.push_back(QStringList{good});
+    view.chooseLogo();
+    ASSERT_EQ(m_dialogs->openRequests.size(), 1u);
+    const OpenFilesRequest& request = m_dialogs->openRequests.front();
+    EXPECT_EQ(request.message, QStringLiteral("Scegli il logo del negozio (meglio un PNG con sfondo trasparente)"));
+    EXPECT_FALSE(request.multipleSelection);
+    for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.heic", "*.tif", "*.tiff"})
+        EXPECT_TRUE(request.nameFilters.join(' ').contains(QLatin1String(pattern))) << pattern;
+    EXPECT_TRUE(view.logoPreview()->hasLogo());
+    EXPECT_TRUE(shown(view.removeLogoButton()));
+    const QByteArray storedLogo = archivetest::contents(ShopProfile::logoURL());
+
+    m_dialogs->openAnswers.push_back(QStringList{text});
+    view.chooseLogo();
+    EXPECT_TRUE(shown(view.logoErrorLabel()));
+    EXPECT_EQ(view.logoErrorLabel()->text(), QStringLiteral("Non è stato possibile usare questa immagine."));
+    EXPECT_TRUE(view.logoPreview()->hasLogo());
+    EXPECT_EQ(archivetest::contents(ShopProfile::logoURL()), storedLogo);
+
+    view.removeLogoButton()->click();
+    EXPECT_FALSE(view.logoPreview()->hasLogo());
+    EXPECT_FALSE(shown(view.removeLogoButton()));
+    EXPECT_FALSE(QFileInfo::exists(ShopProfile::logoURL()));
+    EXPECT_TRUE(shown(view.logoErrorLabel()));
+
+    // A cancelled panel changes nothing.
+    view.chooseLogo();
+    EXPECT_TRUE(shown(view.logoErrorLabel()));
+    EXPECT_FALSE(view.logoPreview()->hasLogo());
+
+    m_dialogs->openAnswers.push_back(QStringList{good});
+    view.chooseLogo();
+    EXPECT_FALSE(shown(view.logoErrorLabel()));
+    EXPECT_TRUE(view.logoPreview()->hasLogo());
+}
+
+TEST_F(SettingsWindow, SwitchingArchivingOffStoresFalseAndANewWindowShowsIt)
+{
+    SettingsView view(m_archive);
+    view.archiveToggle()->click();
+    EXPECT_FALSE(view.archiveToggle()->isChecked());
+    EXPECT_FALSE(archivesAutomatically());
+    EXPECT_EQ(stored(QStringLiteral("archive.auto")).toString(), QStringLiteral("false"));
+
+    SettingsView again(m_archive);
+    EXPECT_FALSE(again.archiveToggle()->isChecked());
+    again.archiveToggle()->click();
+    EXPECT_TRUE(archivesAutomatically());
+}
+
+TEST_F(SettingsWindow, TheCountFollowsTheArchive)
+{
+    SettingsView view(m_archive);
+    const QString pdf = m_tree.write(QStringLiteral("report.pdf"), "%PDF-1.4\n");
+    const ArchiveEntry first = archivetest::sampleEntry(QStringLiteral("VXR-20260301-AAAA"), archivetest::utc(2026, 3, 1));
+    m_archive.add(first, pdf);
+    m_archive.add(archivetest::sampleEntry(QStringLiteral("VXR-20260302-BBBB"), archivetest::utc(2026, 3, 2)), pdf);
+    EXPECT_EQ(view.archiveCount()->text(), QStringLiteral("2"));
+    m_archive.deleteEntry(first);
+    EXPECT_EQ(view.archiveCount()->text(), QStringLiteral("1"));
+}
+
+TEST_F(SettingsWindow, ShowingTheArchiveFolderCreatesItAndOpensIt)
+{
+    SettingsView view(m_archive);
+    ASSERT_FALSE(QFileInfo::exists(m_archive.archiveFolder()));
+    auto* button = view.findChild<QPushButton*>(QStringLiteral("openArchiveFolder"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Mostra la cartella dell'archivio"));
+    button->click();
+    EXPECT_TRUE(QFileInfo(m_archive.archiveFolder()).isDir());
+    ASSERT_EQ(m_workspace->opened.size(), 1u);
+    EXPECT_EQ(m_workspace->opened.front(), QUrl::fromLocalFile(m_archive.archiveFolder()));
+
+    // An existing folder is no obstacle.
+    button->click();
+    EXPECT_EQ(m_workspace->opened.size(), 2u);
+}
+
+} // namespace
