@@ -1,6 +1,8 @@
 #include "functional/TestViewFactory.h"
 
 #include "engine/RodadModel.h"
+#include "functional/keyboard/KeyboardTestView.h"
+#include "functional/trackpad/TrackpadTestView.h"
 
 #include <QWidget>
 
@@ -21,10 +23,10 @@ QWidget* makeTestView(TestID test, RodadModel& model)
     Q_UNUSED(model);
     switch (test) {
     case TestID::keyboard:
-        return emptyArea();
+        return new KeyboardTestView;
 
     case TestID::trackpad:
-        return emptyArea();
+        return new TrackpadTestView;
 
     case TestID::display:
         return emptyArea();
