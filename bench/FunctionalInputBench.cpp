@@ -5,6 +5,7 @@
 #include "BenchApplication.h"
 #include "app/brand/AppStyle.h"
 #include "app/brand/Typography.h"
+#include "functional/keyboard/KeyCapsView.h"
 #include "functional/keyboard/KeyboardLayout.h"
 #include "functional/keyboard/KeyboardTestView.h"
 #include "functional/trackpad/TrackpadCanvasView.h"
@@ -15,8 +16,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include <set>
 #include <vector>
@@ -28,6 +32,10 @@ namespace {
 void prepare()
 {
     static const bool ready = [] {
+        // Windows paint on a timer, 5 ms after the request by default: at once here, so
+        // that the repaint falls inside the step it belongs to.
+        if (!std::getenv("QT_QPA_UPDATE_IDLE_TIME"))
+            ::setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
         ensureBenchApplication();
         loadApplicationFonts();
         applyAppearance(*qApp);
@@ -40,8 +48,18 @@ void prepare()
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
 }
+
+// Counts the paint events a widget receives, to show that each step repaints.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 // One X11 scan code (kernel code + 8) for each key drawn on the keyboard.
 std::vector<quint32> layoutScanCodes()
@@ -69,6 +87,8 @@ void BM_KeyPressThroughFilterAndRepaint(benchmark::State& state)
     settle();
     const std::vector<quint32> scanCodes = layoutScanCodes();
     std::size_t next = 0;
+    PaintCounter counter;
+    view->caps()->installEventFilter(&counter);
     for (auto _ : state) {
         if (next == scanCodes.size()) {
             state.PauseTiming();
@@ -83,6 +103,7 @@ void BM_KeyPressThroughFilterAndRepaint(benchmark::State& state)
     }
     if (view->state().isEmpty())
         state.SkipWithError("the keys did not reach the keyboard test");
+    state.counters["paints"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_KeyPressThroughFilterAndRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -94,10 +115,13 @@ void BM_PointerMoveCoversNewCell(benchmark::State& state)
     view.show();
     settle();
     int cell = 0;
+    PaintCounter counter;
+    view.canvas()->installEventFilter(&counter);
     for (auto _ : state) {
         if (cell == TrackpadCanvasModel::cellCount) {
             state.PauseTiming();
             view.reset();
+            view.canvas()->installEventFilter(&counter);
             settle();
             cell = 0;
             state.ResumeTiming();
@@ -110,6 +134,7 @@ void BM_PointerMoveCoversNewCell(benchmark::State& state)
     }
     if (view.canvas()->model().coveredCount() == 0)
         state.SkipWithError("the pointer did not reach the canvas");
+    state.counters["paints"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PointerMoveCoversNewCell)->Unit(benchmark::kMicrosecond);
 
