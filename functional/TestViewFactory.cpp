@@ -2,11 +2,13 @@
 
 #include "engine/RodadModel.h"
 #include "functional/display/DisplayTestView.h"
+#include "functional/keyboard/KeyboardTestView.h"
 #include "functional/probes/ChargerProbe.h"
 #include "functional/probes/ProbeSources.h"
 #include "functional/probes/USBProbe.h"
 #include "functional/probes/WirelessProbe.h"
 #include "functional/touchid/TouchIDTestView.h"
+#include "functional/trackpad/TrackpadTestView.h"
 #include "functional/wireless/ChargingTestView.h"
 #include "functional/wireless/PortsTestView.h"
 #include "functional/wireless/WirelessTestView.h"
@@ -32,10 +34,10 @@ QWidget* makeTestView(TestID test, RodadModel& model)
     Q_UNUSED(model);
     switch (test) {
     case TestID::keyboard:
-        return emptyArea();
+        return new KeyboardTestView;
 
     case TestID::trackpad:
-        return emptyArea();
+        return new TrackpadTestView;
 
     case TestID::display:
         return new DisplayTestView;
