@@ -4,8 +4,12 @@ namespace rodad {
 
 QString appVersionString()
 {
-    const QString version = QStringLiteral(RODAD_VERSION);
-    return version.isEmpty() ? QStringLiteral("1.0") : version;
+    return appVersionText(QStringLiteral(RODAD_VERSION));
+}
+
+QString appVersionText(const QString& buildVersion)
+{
+    return buildVersion.isEmpty() ? QStringLiteral("1.0") : buildVersion;
 }
 
 QString supportEmailAddress()

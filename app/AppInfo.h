@@ -9,6 +9,8 @@ namespace rodad {
 
 // The application's version text, "1.0" when the build gives none.
 QString appVersionString();
+// The version text for the one a build gives: that text, or "1.0" when it is empty.
+QString appVersionText(const QString& buildVersion);
 
 // Reverse-domain identifier of the application; prefixes its notification names and
 // queue labels.

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -44,6 +45,50 @@ protected:
 };
 
 } // namespace
+
+// While the acceptance sheet is up, the window's content takes no input (as behind a
+// window-modal sheet), yet the menu bar and the application's shortcuts keep working.
+class ContentView::ContentBlocker final : public QObject {
+public:
+    ContentBlocker(ContentView& window, QWidget* sheet) : QObject(&window), m_window(window), m_sheet(sheet)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ContentBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            break;
+        default:
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!m_sheet || !m_sheet->isVisible() || !widget || widget->window() != &m_window)
+            return false;
+        QMenuBar* bar = m_window.menuBar();
+        return widget != bar && !bar->isAncestorOf(widget);
+    }
+
+private:
+    ContentView& m_window;
+    QPointer<QWidget> m_sheet;
+};
 
 bool ContentView::isAccepted()
 {
@@ -177,7 +222,8 @@ void ContentView::showAcceptanceGate()
     if (m_sheet)
         return;
     m_sheet = new EULAAcceptanceView([this] { accept(); }, this);
-    m_sheet->open();
+    m_blocker = new ContentBlocker(*this, m_sheet);
+    m_sheet->show();
 }
 
 void ContentView::accept()
@@ -188,6 +234,8 @@ void ContentView::accept()
         m_sheet->deleteLater();
         m_sheet = nullptr;
     }
+    delete m_blocker;
+    m_blocker = nullptr;
     m_model.analyzeIfNeeded();
 }
 

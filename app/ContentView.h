@@ -53,6 +53,8 @@ private:
     void accept();
     void showPendingAlert();
 
+    class ContentBlocker;
+
     RodadModel& m_model;
     AppCommands& m_commands;
     OpenWindow m_openWindow;
@@ -60,6 +62,7 @@ private:
     SidebarView* m_sidebar;
     DetailView* m_detail;
     QPointer<EULAAcceptanceView> m_sheet;
+    ContentBlocker* m_blocker = nullptr;   // child; only while the sheet is up
     QAction* m_archiveButton = nullptr;
     QAction* m_analyzeButton = nullptr;
     QAction* m_exportButton = nullptr;

@@ -46,7 +46,9 @@ EULAAcceptanceView::EULAAcceptanceView(std::function<void()> onAccept, QWidget* 
                                   CapsuleButton::Size::large, this))
 {
     setWindowTitle(QStringLiteral("Vexo Rodad"));
-    setWindowModality(Qt::WindowModal);
+    // Not modal for Qt: on this platform the menu bar lives in the window underneath, and
+    // its commands must stay usable. The presenter keeps the window's content from input.
+    setWindowModality(Qt::NonModal);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

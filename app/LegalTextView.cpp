@@ -38,8 +38,10 @@ void LegalTextView::setRenderedText(std::unique_ptr<QTextDocument> document)
     m_document->setParent(this);
     setDocument(m_document);
     delete previous;
-    verticalScrollBar()->setValue(0);
+    // The cursor first: moving it scrolls it into view, and before the first display the
+    // viewport is still too small for the top margin and the first line.
     moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
 }
 
 void LegalTextView::showDocument(LegalDocument document, const QString& folder)

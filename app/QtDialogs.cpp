@@ -42,6 +42,7 @@ std::optional<QString> QtDialogs::saveFile(const SaveFileRequest& request)
     describe(dialog, request.title, request.message, request.nameFilters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.selectFile(request.proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -9,11 +9,15 @@
 #include "app/brand/AppIcon.h"
 #include "app/brand/AppStyle.h"
 #include "app/brand/Typography.h"
+#include "engine/CommandRunner.h"
 #include "engine/RodadModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace rodad {
 
@@ -43,8 +47,16 @@ void VexoRodadApp::prepare(QApplication& application)
     loadApplicationFonts();
     applyAppearance(application);
     QApplication::setWindowIcon(appIcon());
-    // Closing the last window, whichever it is, ends the application.
+    // Qt's own words (text fields' menus, file dialogs) in the interface's language.
+    auto* qtTexts = new QTranslator(&application);
+    if (qtTexts->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTexts);
+    // Closing the last window, whichever it is, ends the application, without waiting
+    // minutes for the tools of an analysis or scan still running.
     QApplication::setQuitOnLastWindowClosed(true);
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &stopRunningCommands);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &application, &stopRunningCommands);
     Dialogs::setShared(std::make_shared<QtDialogs>());
     Workspace::setShared(std::make_shared<DesktopWorkspace>());
 }
@@ -72,7 +84,11 @@ ContentView* VexoRodadApp::mainWindow() const
 void VexoRodadApp::wireCommands()
 {
     connect(m_commands.about, &QAction::triggered, this, [] { showAboutPanel(); });
-    connect(m_commands.quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    // The acceptance sheet refuses to close; quitting ends the application all the same.
+    connect(m_commands.quit, &QAction::triggered, qApp, [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
     connect(m_commands.newRodad, &QAction::triggered, this, [this] { model().startNewRodad(); });
     connect(m_commands.analyze, &QAction::triggered, this, [this] { model().analyze(); });
     connect(m_commands.archive, &QAction::triggered, this, [this] { m_windows.open(QStringLiteral("archive")); });

@@ -211,6 +211,8 @@ void BM_ReasonKeystrokeOnReportPage(benchmark::State& state)
     for (int i = 0; i < 8; ++i)
         pictures << photos.filePath(QStringLiteral("IMG_%1.jpg").arg(i));
     model.addPhotos(pictures);
+    while (model.photoIntake())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     model.setGradeOverride(Grade::a);
     ReportView page(model);
     if (page.preview()->pageCount() != 5)

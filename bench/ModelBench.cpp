@@ -4,11 +4,14 @@
 #include "engine/RodadModel.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -192,6 +195,8 @@ void BM_ModelWith24Photos(benchmark::State& state)
         RodadModel model([] { return SystemSnapshot(); }, [] { return std::vector<AppSignature>(); });
         const double before = residentMegabytes();
         model.addPhotos(paths);
+        while (model.photoIntake())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double after = residentMegabytes();
         qint64 kept = 0;
         for (const ReportPhoto& photo : model.photos())
@@ -201,5 +206,53 @@ void BM_ModelWith24Photos(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ModelWith24Photos)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 24 phone photos added at once: the whole intake against reducing them one after another,
+// and the longest the main thread goes without turning its event loop meanwhile.
+void BM_Intake24PhotosKeepsTheWindowResponsive(benchmark::State& state)
+{
+    ensureBenchApplication();
+    const QString path = twelveMegapixelJpeg();
+    QStringList paths;
+    for (int i = 0; i < 24; ++i)
+        paths << path;
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& each : paths)
+        benchmark::DoNotOptimize(makeReportPhoto(each));
+    const double sequential = double(clock.nsecsElapsed()) / 1e6;
+
+    double intake = 0;
+    double longestStall = 0;
+    for (auto _ : state) {
+        RodadModel model([] { return SystemSnapshot(); }, [] { return std::vector<AppSignature>(); });
+        QEventLoop loop;
+        QTimer tick;
+        tick.setInterval(1);
+        qint64 lastTick = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longestStall = std::max(longestStall, double(now - lastTick) / 1e6);
+            lastTick = now;
+        });
+        QObject::connect(&model, &RodadModel::photoIntakeChanged, &loop, [&] {
+            if (!model.photoIntake())
+                loop.quit();
+        });
+        const qint64 start = clock.nsecsElapsed();
+        lastTick = start;
+        tick.start();
+        model.addPhotos(paths);
+        loop.exec();
+        intake = double(clock.nsecsElapsed() - start) / 1e6;
+        if (model.photos().size() != 24)
+            state.SkipWithError("photos missing");
+    }
+    state.counters["sequential_ms"] = sequential;
+    state.counters["intake_ms"] = intake;
+    state.counters["ratio"] = sequential > 0 ? intake / sequential : 0;
+    state.counters["longest_stall_ms"] = longestStall;
+}
+BENCHMARK(BM_Intake24PhotosKeepsTheWindowResponsive)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

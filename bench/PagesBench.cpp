@@ -50,6 +50,8 @@ RodadModel& fullModel()
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const QTemporaryDir folder;
         made->addPhotos(fixtures::writePhotos(folder.path(), 12, QSize(2400, 1800)));
+        while (made->photoIntake())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return made;
     }();
     return *model;

@@ -4,6 +4,9 @@
 #include "platform/BatteryService.h"
 #include "platform/PropertyList.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -60,20 +63,23 @@ std::optional<int> chargePercent(const QVariantMap& registry)
     return roundedPercent(static_cast<double>(*current), static_cast<double>(*max));
 }
 
-// "87%" → 87: the digits of the text, in order.
+// "87%" → 87, "87.5%" → 88: the first number of the text, rounded and kept within 0…100.
 std::optional<int> percentFromText(const QVariant& value)
 {
     const std::optional<QString> text = textValue(value);
     if (!text)
         return std::nullopt;
-    QString digits;
-    for (const QChar c : *text) {
-        if (c.isDigit())
-            digits.append(c);
-    }
+    static const QRegularExpression leadingNumber(QStringLiteral("-?[0-9]+(?:[.,][0-9]+)?"));
+    const QRegularExpressionMatch match = leadingNumber.match(*text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    QString number = match.captured();
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const int percent = digits.toInt(&ok, 10);
-    return ok ? std::optional<int>(percent) : std::nullopt;
+    const double percent = number.toDouble(&ok);
+    if (!ok || !std::isfinite(percent))
+        return std::nullopt;
+    return static_cast<int>(std::round(std::clamp(percent, 0.0, 100.0)));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -27,6 +29,16 @@ using Clock = std::chrono::steady_clock;
 
 // How long a child gets between the termination request and the kill.
 constexpr auto kKillGrace = std::chrono::seconds(2);
+
+// Set once for good when the application ends; the event descriptor wakes every runner
+// waiting in poll(). It is never read, so it stays readable.
+std::atomic<bool> stopping{false};
+
+int stopSignal()
+{
+    static const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return fd;
+}
 
 bool isExecutableFile(const QByteArray& path)
 {
@@ -102,8 +114,9 @@ CommandResult runCommand(const QString& path, const QStringList& arguments, bool
                          double timeoutSeconds)
 {
     const QByteArray nativePath = path.toLocal8Bit();
-    if (nativePath.isEmpty() || !isExecutableFile(nativePath))
+    if (stopping.load() || nativePath.isEmpty() || !isExecutableFile(nativePath))
         return {};
+    const int stopFd = stopSignal();
 
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -166,7 +179,8 @@ CommandResult runCommand(const QString& path, const QStringList& arguments, bool
     char buffer[65536];
     while (!(endOfFile && exited)) {
         const Clock::time_point now = Clock::now();
-        if (!terminationSent && now >= deadline) {
+        // Too much output or the application ending: the same way out as the timeout.
+        if (!terminationSent && (now >= deadline || output.size() >= kMaxCommandOutput || stopping.load())) {
             reapIfExited();
             if (!exited)
                 ::kill(pid, SIGTERM);
@@ -188,7 +202,7 @@ CommandResult runCommand(const QString& path, const QStringList& arguments, bool
         if (pidFd < 0 && !exited)
             waitMs = std::min<long long>(waitMs, 20);  // no pidfd: look at the child now and then
 
-        pollfd fds[2];
+        pollfd fds[3];
         nfds_t count = 0;
         int pipeIndex = -1;
         int pidIndex = -1;
@@ -200,14 +214,21 @@ CommandResult runCommand(const QString& path, const QStringList& arguments, bool
             pidIndex = static_cast<int>(count);
             fds[count++] = {pidFd, POLLIN, 0};
         }
+        if (!terminationSent && stopFd >= 0)
+            fds[count++] = {stopFd, POLLIN, 0};
         const int ready = ::poll(fds, count, static_cast<int>(std::min<long long>(waitMs, 60000)));
         if (ready < 0 && errno != EINTR)
             break;
         if (ready > 0 && pipeIndex >= 0 && fds[pipeIndex].revents != 0) {
-            const ssize_t n = ::read(readFd, buffer, sizeof buffer);
+            const auto room = static_cast<size_t>(std::min<qsizetype>(kMaxCommandOutput - output.size(),
+                                                                       static_cast<qsizetype>(sizeof buffer)));
+            const ssize_t n = ::read(readFd, buffer, room);
             if (n > 0)
                 output.append(buffer, static_cast<qsizetype>(n));
             else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                endOfFile = true;
+            // At the cap nothing more is read; the tool is stopped at the top of the loop.
+            if (output.size() >= kMaxCommandOutput)
                 endOfFile = true;
         }
         if (pidIndex < 0 || (ready > 0 && fds[pidIndex].revents != 0))
@@ -222,6 +243,14 @@ CommandResult runCommand(const QString& path, const QStringList& arguments, bool
         }
     }
     return {decodeStatus(waitStatus), output};
+}
+
+void stopRunningCommands()
+{
+    stopping.store(true);
+    const int fd = stopSignal();
+    if (fd >= 0)
+        ::eventfd_write(fd, 1);
 }
 
 std::optional<QVariantMap> runPlistCommand(const CommandRunner& runner, const QString& path,

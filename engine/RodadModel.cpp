@@ -40,7 +40,8 @@ RodadModel::RodadModel(SnapshotCollector collector, ApplicationScanner scanner, 
     : QObject(parent),
       m_collector(std::move(collector)),
       m_scanner(std::move(scanner)),
-      m_reportID(makeReportNumber(QDateTime::currentDateTime()))
+      m_reportID(makeReportNumber(QDateTime::currentDateTime())),
+      m_intake([this] { takeIntakePhotos(); })
 {
     // One collection and one scan can overlap; neither may wait for the other.
     m_pool.setMaxThreadCount(2);
@@ -94,6 +95,7 @@ void RodadModel::emitChanged(Property property)
     case Property::tests: emit testsChanged(); break;
     case Property::prepDone: emit prepDoneChanged(); break;
     case Property::photos: emit photosChanged(); break;
+    case Property::photoIntake: emit photoIntakeChanged(); break;
     case Property::notes: emit notesChanged(); break;
     case Property::reference: emit referenceChanged(); break;
     case Property::gradeOverride: emit gradeOverrideChanged(); break;
@@ -164,6 +166,8 @@ void RodadModel::startNewRodad()
     write(m_tests, FunctionalTests(), Property::tests);
     write(m_prepDone, std::set<PrepStep>(), Property::prepDone);
     write(m_photos, std::vector<ReportPhoto>(), Property::photos);
+    m_intake.cancel();
+    write(m_photoIntake, std::optional<PhotoIntakeProgress>(), Property::photoIntake);
     write(m_notes, QString(), Property::notes);
     write(m_reference, QString(), Property::reference);
     write(m_gradeOverride, std::optional<Grade>(), Property::gradeOverride);

@@ -4,6 +4,7 @@
 #include "engine/CosmeticAssessment.h"
 #include "engine/FunctionalTests.h"
 #include "engine/Grading.h"
+#include "engine/PhotoIntake.h"
 #include "engine/PrepStep.h"
 #include "engine/Records.h"
 #include "engine/ReportPhoto.h"
@@ -54,6 +55,8 @@ public:
     const FunctionalTests& tests() const { return m_tests; }
     const std::set<PrepStep>& prepDone() const { return m_prepDone; }
     const std::vector<ReportPhoto>& photos() const { return m_photos; }
+    // How far the pictures being added have got; none when nothing is being added.
+    const std::optional<PhotoIntakeProgress>& photoIntake() const { return m_photoIntake; }
     const QString& notes() const { return m_notes; }
     const QString& reference() const { return m_reference; }
     std::optional<Grade> gradeOverride() const { return m_gradeOverride; }
@@ -102,7 +105,8 @@ public:
     void markRemainingExcellent();
     // Asks for pictures through the file dialog and adds the chosen ones.
     void choosePhotos();
-    // Reduces and appends each picture; the ones that cannot be read are named in errorMessage.
+    // Reduces the pictures in the background and appends them in the given order as they are
+    // ready; once all are done, the ones that cannot be read are named in errorMessage.
     void addPhotos(const QStringList& paths);
     void removePhoto(const QUuid& id);
 
@@ -115,6 +119,7 @@ signals:
     void testsChanged();
     void prepDoneChanged();
     void photosChanged();
+    void photoIntakeChanged();
     void notesChanged();
     void referenceChanged();
     void gradeOverrideChanged();
@@ -128,7 +133,7 @@ signals:
 
 private:
     enum class Property {
-        snapshot, isRunning, apps, isScanningApps, cosmetic, tests, prepDone, photos, notes, reference,
+        snapshot, isRunning, apps, isScanningApps, cosmetic, tests, prepDone, photos, photoIntake, notes, reference,
         gradeOverride, overrideReason, section, errorMessage, reportID, lastArchived, count
     };
 
@@ -153,6 +158,7 @@ private:
     void finishAnalysis(SystemSnapshot snapshot);
     void scanApps();
     void finishAppScan(std::vector<AppSignature> apps);
+    void takeIntakePhotos();
     std::optional<RodadStatus> startupStatus() const;
     std::optional<RodadStatus> prepStatus() const;
 
@@ -167,6 +173,7 @@ private:
     FunctionalTests m_tests;
     std::set<PrepStep> m_prepDone;
     std::vector<ReportPhoto> m_photos;
+    std::optional<PhotoIntakeProgress> m_photoIntake;
     QString m_notes;
     QString m_reference;
     std::optional<Grade> m_gradeOverride;
@@ -179,6 +186,7 @@ private:
     std::bitset<static_cast<std::size_t>(Property::count)> m_written;
     int m_stretchDepth = 0;
 
+    PhotoIntake m_intake;
     // Last member: destroyed first, so it waits for running jobs while the rest still exists.
     QThreadPool m_pool;
 };

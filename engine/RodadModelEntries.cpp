@@ -2,9 +2,9 @@
 
 #include "platform/Dialogs.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
+#include <iterator>
 
 // The operator's shortcuts for the cosmetic state and the photos.
 
@@ -35,16 +35,19 @@ void RodadModel::choosePhotos()
 
 void RodadModel::addPhotos(const QStringList& paths)
 {
+    m_intake.add(paths);
+}
+
+void RodadModel::takeIntakePhotos()
+{
     Stretch stretch(*this);
-    QStringList unreadable;
-    for (const QString& path : paths) {
-        if (std::optional<ReportPhoto> photo = makeReportPhoto(path)) {
-            m_photos.push_back(std::move(*photo));
-            markWritten(Property::photos);
-        } else {
-            unreadable << QFileInfo(path).fileName();
-        }
+    std::vector<ReportPhoto> ready = m_intake.takeReady();
+    if (!ready.empty()) {
+        std::move(ready.begin(), ready.end(), std::back_inserter(m_photos));
+        markWritten(Property::photos);
     }
+    write(m_photoIntake, m_intake.progress(), Property::photoIntake);
+    const QStringList unreadable = m_intake.takeUnreadable();
     if (!unreadable.isEmpty()) {
         write(m_errorMessage,
               std::optional<QString>(QStringLiteral("Queste immagini non si possono leggere: ")

@@ -7,6 +7,8 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace rodad {
 
 QVariantMap parseProfilerAnswer(const QByteArray& json)
@@ -89,9 +91,11 @@ std::optional<QString> coresText(const QVariant& value)
     if (isNumber(value) && value.typeId() != QMetaType::Double)
         return value.toString() + QStringLiteral(" core");
     if (value.typeId() == QMetaType::Double) {
-        // JSON integers may arrive as whole reals.
+        // JSON integers may arrive as whole reals; anything a 64-bit integer cannot hold
+        // exactly (1e300, NaN, 2.5) is no count. 2^63 itself is already out of range.
         const double d = value.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
+        constexpr double kLimit = 9223372036854775808.0;
+        if (std::isfinite(d) && d >= -kLimit && d < kLimit && d == std::trunc(d))
             return QString::number(static_cast<qint64>(d)) + QStringLiteral(" core");
     }
     return std::nullopt;

@@ -22,6 +22,7 @@ struct SaveFileRequest {
     QString message;
     QString proposedName;
     QStringList nameFilters;   // "PDF (*.pdf)"
+    QString defaultSuffix;     // "pdf": added to a name typed without one
 };
 
 struct ConfirmRequest {

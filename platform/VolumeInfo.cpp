@@ -16,6 +16,12 @@ std::optional<std::int64_t> bytes(std::uint64_t blocks, std::uint64_t blockSize)
 
 } // namespace
 
+VolumeCapacities capacitiesOf(const struct statvfs& info)
+{
+    // f_bavail leaves out the blocks kept for root: what the user can still fill.
+    return VolumeCapacities{bytes(info.f_blocks, info.f_frsize), bytes(info.f_bavail, info.f_frsize)};
+}
+
 StatvfsVolumeInfo::StatvfsVolumeInfo(QString mountPoint) : m_mountPoint(std::move(mountPoint)) {}
 
 std::optional<VolumeCapacities> StatvfsVolumeInfo::startupVolume() const
@@ -23,8 +29,7 @@ std::optional<VolumeCapacities> StatvfsVolumeInfo::startupVolume() const
     struct statvfs info {};
     if (::statvfs(m_mountPoint.toLocal8Bit().constData(), &info) != 0)
         return std::nullopt;
-    // f_bavail leaves out the blocks kept for root: what the user can still fill.
-    return VolumeCapacities{bytes(info.f_blocks, info.f_frsize), bytes(info.f_bavail, info.f_frsize)};
+    return capacitiesOf(info);
 }
 
 } // namespace rodad

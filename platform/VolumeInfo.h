@@ -5,12 +5,18 @@
 #include <cstdint>
 #include <optional>
 
+struct statvfs;
+
 namespace rodad {
 
 struct VolumeCapacities {
     std::optional<std::int64_t> total;      // bytes
     std::optional<std::int64_t> available;  // bytes the user may still fill
 };
+
+// The figures of a file system's answer: fragments times fragment size; available counts
+// only what the user may fill (not the blocks kept for root). A figure too large is none.
+VolumeCapacities capacitiesOf(const struct statvfs& info);
 
 // Capacity figures of the start-up volume.
 class VolumeInfo {

@@ -12,6 +12,24 @@
 
 namespace rodad {
 
+namespace {
+
+// Text from the inspected machine, made safe as one part of a file name: a slash or a
+// control character in it must not pick another folder or hide in the name.
+QString fileNamePart(const QString& text)
+{
+    QString part;
+    for (const QChar c : text) {
+        const bool unsafe = c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control
+                            || c.category() == QChar::Other_Format || c.category() == QChar::Separator_Line
+                            || c.category() == QChar::Separator_Paragraph;
+        part.append(unsafe ? QLatin1Char('-') : c);
+    }
+    return part.simplified().left(64);
+}
+
+} // namespace
+
 void openWithDefaultApplication(const QString& path)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -46,9 +64,11 @@ void createReportPDF(RodadModel& model, ReportArchive& archive, const FileOpener
 
     SaveFileRequest request;
     request.message = QStringLiteral("Salva il report da consegnare al cliente");
-    request.proposedName = QStringLiteral("Vexo Rodad ") + document->snapshot.device.serial + QLatin1Char(' ')
+    const QString serial = fileNamePart(document->snapshot.device.serial);
+    request.proposedName = QStringLiteral("Vexo Rodad ") + (serial.isEmpty() ? QString() : serial + QLatin1Char(' '))
                            + document->reportID + QStringLiteral(".pdf");
     request.nameFilters = {QStringLiteral("PDF (*.pdf)")};
+    request.defaultSuffix = QStringLiteral("pdf");
     const std::optional<QString> path = Dialogs::shared().saveFile(request);
     if (!path || path->isEmpty())
         return;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,7 @@ PhotoSection::PhotoSection(RodadModel& model, QWidget* parent)
     setFooter(QStringLiteral("Le foto vengono ridotte e inserite solo nel PDF. Le foto originali non vengono "
                              "modificate."));
     connect(&model, &RodadModel::photosChanged, this, &PhotoSection::showPhotos);
+    connect(&model, &RodadModel::photoIntakeChanged, this, &PhotoSection::showIntake);
     showPhotos();
 }
 
@@ -111,8 +113,12 @@ void PhotoSection::showPhotos()
 {
     m_title->setText(QStringLiteral("Foto (") + QString::number(m_model.photos().size()) + QLatin1Char(')'));
     clearRows();
+    m_intakeRow = nullptr;
+    if (m_model.photoIntake())
+        addRow(intakeRow());
     if (m_model.photos().empty()) {
-        addRow(dropZone());
+        if (!m_model.photoIntake())
+            addRow(dropZone());
         return;
     }
     addRow(grid());
@@ -126,6 +132,40 @@ void PhotoSection::showPhotos()
     layout->addStretch(1);
     more->setParent(row);
     addRow(row);
+}
+
+void PhotoSection::showIntake()
+{
+    const std::optional<PhotoIntakeProgress> progress = m_model.photoIntake();
+    if (progress.has_value() != (m_intakeRow != nullptr)) {
+        showPhotos();
+        return;
+    }
+    if (!progress)
+        return;
+    const QString text = QStringLiteral("Preparazione delle foto: ") + QString::number(progress->done)
+                         + QStringLiteral(" di ") + QString::number(progress->total);
+    m_intakeText->setText(text);
+    m_intakeBar->setAccessibleName(text);
+    m_intakeBar->setRange(0, progress->total);
+    m_intakeBar->setValue(progress->done);
+}
+
+QWidget* PhotoSection::intakeRow()
+{
+    m_intakeRow = new QWidget;
+    m_intakeRow->setObjectName(QStringLiteral("photoIntake"));
+    auto* layout = new QHBoxLayout(m_intakeRow);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->setSpacing(10);
+    m_intakeText = styledLabel(QString(), TextStyle::body, m_intakeRow, false);
+    layout->addWidget(m_intakeText);
+    m_intakeBar = new QProgressBar(m_intakeRow);
+    m_intakeBar->setTextVisible(false);
+    m_intakeBar->setFixedHeight(6);
+    layout->addWidget(m_intakeBar, 1);
+    showIntake();
+    return m_intakeRow;
 }
 
 QWidget* PhotoSection::dropZone()

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 class QLabel;
+class QProgressBar;
 
 namespace rodad {
 
@@ -36,12 +37,18 @@ protected:
 
 private:
     void showPhotos();
+    void showIntake();
+    QWidget* intakeRow();
     void setDropTarget(bool hovering);
     QWidget* dropZone();
     QWidget* grid();
 
     RodadModel& m_model;
     QLabel* m_title;
+    // Only while pictures are being added.
+    QWidget* m_intakeRow = nullptr;
+    QLabel* m_intakeText = nullptr;
+    QProgressBar* m_intakeBar = nullptr;
     bool m_dropTarget = false;
 };
 

@@ -194,7 +194,13 @@ TEST(AppInfo, AddressesParseOnlyWhenComplete)
                             "non è un indirizzo"})
         EXPECT_FALSE(parsedAddress(QString::fromUtf8(bad))) << bad;
     EXPECT_FALSE(mailAddress(QStringLiteral("a b@example.com")));
-    EXPECT_EQ(appVersionString(), QStringLiteral("1.0"));
+}
+
+TEST(AppInfo, VersionIsTheBuildsOwnAndOneDotZeroOnlyWithoutIt)
+{
+    EXPECT_EQ(appVersionText(QStringLiteral("2.3")), QStringLiteral("2.3"));
+    EXPECT_EQ(appVersionText(QStringLiteral("1.10b")), QStringLiteral("1.10b"));
+    EXPECT_EQ(appVersionText(QString()), QStringLiteral("1.0"));
 }
 
 } // namespace

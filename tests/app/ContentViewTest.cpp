@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -226,6 +228,62 @@ TEST_F(ShellTest, SidebarSelectionAndDetailPage)
     model().startNewRodad();
     ASSERT_NE(window->detail()->placeholder(), nullptr);
     EXPECT_TRUE(window->detail()->placeholder()->isRunning());
+}
+
+TEST_F(ShellTest, BehindTheSheetTheContentIsBlockedButTheMenuCommandsWork)
+{
+    ContentView* window = launch();
+    EULAAcceptanceView* sheet = window->acceptanceSheet();
+    ASSERT_NE(sheet, nullptr);
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+
+    // The window's own controls take no input while the sheet is up.
+    QTest::mouseClick(window->detail()->placeholder()->startButton(), Qt::LeftButton);
+    EXPECT_EQ(m_analyses, 0);
+
+    // The menu command's shortcut works from the sheet.
+    QTest::keyClick(sheet, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(model().isRunning());
+    EXPECT_EQ(m_analyses, 1);
+    EXPECT_TRUE(sheet->isVisible());
+
+    // And the menu bar takes clicks: its menu opens.
+    QMenuBar* bar = window->menuBar();
+    QAction* check = nullptr;
+    for (QAction* menu : bar->actions()) {
+        if (menu->text() == QStringLiteral("Verifica"))
+            check = menu;
+    }
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(check).center());
+    WAIT_UNTIL(check->menu()->isVisible());
+    check->menu()->close();
+
+    // The readings arrive behind the sheet; the sidebar still takes no click.
+    m_collector.release();
+    WAIT_UNTIL(model().snapshot().has_value());
+    QListWidget* list = window->sidebar()->list();
+    const QPoint security = list->visualItemRect(window->sidebar()->row(SidebarSection::security)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, security);
+    EXPECT_EQ(model().section(), SidebarSection::overview);
+
+    // Once accepted, the content takes input again.
+    QTest::mouseClick(sheet->acceptButton(), Qt::LeftButton);
+    EXPECT_EQ(window->acceptanceSheet(), nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, security);
+    EXPECT_EQ(model().section(), SidebarSection::security);
+}
+
+TEST_F(ShellTest, QuitEndsTheApplicationWhileTheSheetIsUp)
+{
+    launch();
+    QTimer::singleShot(0, [this] { m_app->commands().quit->trigger(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    safety.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
 }
 
 TEST_F(ShellTest, PlaceholderButtonStartsTheAnalysis)

@@ -223,7 +223,14 @@ TEST_F(CosmeticFixture, PhotoCountGridAndRemoval)
     EXPECT_FALSE(withText<QPushButton>(section, QStringLiteral("Aggiungi altre foto…")));
 
     model->addPhotos(fixtures::writePhotos(tree.path(), 3));
+    // Reduced in the background: the section says so until they are all in.
+    const auto* intake = section->findChild<QWidget*>(QStringLiteral("photoIntake"));
+    ASSERT_TRUE(intake);
+    ASSERT_TRUE(intake->findChild<QLabel*>());
+    EXPECT_EQ(intake->findChild<QLabel*>()->text(), QStringLiteral("Preparazione delle foto: 0 di 3"));
+    WAIT_UNTIL(!model->photoIntake());
     settle();
+    EXPECT_TRUE(shown<QWidget>(section, QStringLiteral("photoIntake")).isEmpty());
     EXPECT_TRUE(labelTexts(section).contains(QStringLiteral("Foto (3)")));
     EXPECT_TRUE(shown<QWidget>(section, QStringLiteral("photoDropZone")).isEmpty());
     EXPECT_TRUE(withText<QPushButton>(section, QStringLiteral("Aggiungi altre foto…")));

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,20 @@ TEST(LegalWindow, PickerShowsEachDocumentFromItsFirstLine)
     }
 }
 
+TEST(LegalWindow, TheFirstDisplayStartsAtTheTop)
+{
+    LegalWindowView window;
+    window.resize(620, 640);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(20);
+    LegalTextView& text = *window.textView();
+    EXPECT_GT(text.verticalScrollBar()->maximum(), 0) << "the licence is longer than the window";
+    EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+    // The first heading sits below its 20-point margin, not against the divider.
+    EXPECT_GE(text.cursorRect(QTextCursor(text.document())).top(), 20);
+}
+
 TEST(LegalWindow, SameTextKeepsTheScrollPosition)
 {
     LegalWindowView window;
@@ -128,7 +143,7 @@ protected:
         m_host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
         m_sheet = new EULAAcceptanceView([this] { ++m_accepted; }, &m_host);
-        m_sheet->open();
+        m_sheet->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_sheet));
     }
 
@@ -140,12 +155,22 @@ protected:
 TEST_F(AcceptanceSheet, LayoutAndTexts)
 {
     EXPECT_EQ(m_sheet->width(), 600);
-    EXPECT_EQ(m_sheet->windowModality(), Qt::WindowModal);
+    // Not modal for Qt, so the menu bar of the window underneath keeps working.
+    EXPECT_EQ(m_sheet->windowModality(), Qt::NonModal);
     EXPECT_EQ(m_sheet->acceptButton()->text(), QStringLiteral("Accetto"));
     EXPECT_TRUE(m_sheet->acceptButton()->isDefault());
     EXPECT_EQ(m_sheet->declineButton()->text(), QStringLiteral("Rifiuta ed esci"));
     EXPECT_EQ(m_sheet->textView()->parentWidget()->height(), 300);
     EXPECT_EQ(m_sheet->document(), LegalDocument::eula);
+}
+
+TEST_F(AcceptanceSheet, TheLicenceStartsAtItsTop)
+{
+    QTest::qWait(20);
+    LegalTextView& text = *m_sheet->textView();
+    EXPECT_GT(text.verticalScrollBar()->maximum(), 0) << "the licence is longer than the well";
+    EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+    EXPECT_GE(text.cursorRect(QTextCursor(text.document())).top(), 20);
 }
 
 TEST_F(AcceptanceSheet, ReturnAcceptsEachTimeAndTheSheetStaysForItsPresenter)

@@ -157,8 +157,9 @@ TEST(PrepPage, AnalyseAgainButton)
     EXPECT_TRUE(model.isRunning());
     EXPECT_EQ(button->text(), QStringLiteral("Analisi in corso…"));
     EXPECT_FALSE(button->isEnabled());
-    // Pressed again while running: nothing starts.
-    button->click();
+    // A press that still reaches the button while running (the signal itself, since the
+    // disabled button would swallow a click): nothing starts.
+    emit button->clicked();
     WAIT_UNTIL(collector.started() == 2);
     // The rows keep the last snapshot's states until the new one arrives.
     EXPECT_EQ(rowOf(page, PrepStep::findMy)->pill()->text(), QStringLiteral("Da fare"));

@@ -230,15 +230,20 @@ struct ReportedCapacityCase {
 
 } // namespace
 
-TEST(BatteryReader, ReportedCapacityKeepsOnlyTheDigits)
+TEST(BatteryReader, ReportedCapacityIsTheLeadingNumberRoundedWithinAHundred)
 {
     const std::vector<ReportedCapacityCase> cases = {
         {QStringLiteral("87%"), 87},
         {QStringLiteral(" 100 % "), 100},
-        {QStringLiteral("Maximum 9 1"), 91},
+        {QStringLiteral("87.5%"), 88},
+        {QStringLiteral("87.4 %"), 87},
+        {QStringLiteral("87,5%"), 88},
+        {QStringLiteral("Maximum 91 (of 100)"), 91},
+        {QStringLiteral("105%"), 100},
+        {QStringLiteral("-3%"), 0},
+        {QStringLiteral("99999999999999999999%"), 100},
         {QStringLiteral("%"), std::nullopt},
         {QStringLiteral(""), std::nullopt},
-        {QStringLiteral("99999999999999999999%"), std::nullopt},
         {87, std::nullopt},  // a number is not the text the profiler gives
     };
     for (const ReportedCapacityCase& c : cases) {

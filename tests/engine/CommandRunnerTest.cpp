@@ -3,11 +3,15 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 using namespace rodad;
 
@@ -108,6 +112,46 @@ TEST(RunCommand, AMegabyteOfOutputDoesNotBlock)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.bytes.size(), 1048576);
     EXPECT_EQ(result.bytes.count('x'), 1048576);
+}
+
+TEST(RunCommand, ARunawayToolIsStoppedAtTheOutputCapKeepingWhatWasRead)
+{
+    TempTree tree;
+    const QString tool = tree.script("runaway", "echo first\nexec yes\n");
+    QElapsedTimer timer;
+    timer.start();
+    const CommandResult result = runCommand(tool, {}, false, 20);
+    EXPECT_LT(timer.elapsed(), 15'000) << "stopped at the cap, not at the timeout";
+    EXPECT_EQ(result.status, SIGTERM);
+    ASSERT_EQ(result.bytes.size(), kMaxCommandOutput);
+    EXPECT_TRUE(result.bytes.startsWith("first\ny\ny\n"));
+    EXPECT_TRUE(result.bytes.endsWith("y\n"));
+}
+
+// The stop is for good, so it runs in a child process of its own.
+TEST(RunCommandDeathTest, StoppingEndsRunningToolsAtOnceAndStartsNoMore)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempTree tree;
+    const QString slow = tree.script("slow", "echo started\nexec sleep 60\n");
+    const QString marker = tree.path("ran");
+    const QString later = tree.script("later", "touch '" + marker.toUtf8() + "'\n");
+    const auto scenario = [&] {
+        CommandResult result;
+        std::thread runner([&] { result = runCommand(slow, {}, false, 120); });
+        QThread::msleep(300);
+        QElapsedTimer timer;
+        timer.start();
+        stopRunningCommands();
+        runner.join();
+        const bool stoppedSoon = timer.elapsed() < 2'500;
+        const bool keptOutput = result.status == SIGTERM && result.output() == "started\n";
+        const bool startsNoMore = runCommand(later, {}, false, 5) == CommandResult{} && !QFileInfo::exists(marker);
+        std::fprintf(stderr, "stopped soon %d, kept output %d, starts no more %d\n", stoppedSoon, keptOutput,
+                     startsNoMore);
+        std::exit(stoppedSoon && keptOutput && startsNoMore ? 0 : 1);
+    };
+    EXPECT_EXIT(scenario(), ::testing::ExitedWithCode(0), "stopped soon 1, kept output 1, starts no more 1");
 }
 
 TEST(RunCommand, InvalidUtf8IsReplaced)

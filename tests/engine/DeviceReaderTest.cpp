@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace rodad;
 
 namespace {
@@ -193,6 +195,12 @@ TEST(CoresText, ReadsTheProcessorDescription)
         {QVariant(8), QString("8 core")},
         {QVariant(qint64(16)), QString("16 core")},
         {QVariant(8.0), QString("8 core")},
+        {QVariant(1e300), std::nullopt},
+        {QVariant(-1e300), std::nullopt},
+        {QVariant(9223372036854775808.0), std::nullopt},
+        {QVariant(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+        {QVariant(std::numeric_limits<double>::infinity()), std::nullopt},
+        {QVariant(2.5), std::nullopt},
         {QVariant(true), std::nullopt},
         {QVariant(), std::nullopt},
     };

@@ -220,6 +220,7 @@ TEST(ModelPhotos, UnreadableFilesAreNamedAndTheOthersKept)
 
     RodadModel model([] { return makeSnapshot(true); }, [] { return std::vector<AppSignature>(); });
     model.addPhotos(paths);
+    WAIT_UNTIL(!model.photoIntake());
     QStringList kept;
     for (const ReportPhoto& photo : model.photos())
         kept << photo.name;
@@ -241,6 +242,7 @@ TEST(ModelPhotos, PictureAndTextFile)
     QSignalSpy photos(&model, &RodadModel::photosChanged);
     QSignalSpy errors(&model, &RodadModel::errorMessageChanged);
     model.addPhotos({picture, text});
+    WAIT_UNTIL(!model.photoIntake());
     ASSERT_EQ(model.photos().size(), 1u);
     EXPECT_EQ(model.photos()[0].name, QStringLiteral("fronte.jpg"));
     EXPECT_EQ(model.errorMessage(), QStringLiteral("Queste immagini non si possono leggere: appunti.txt."));
@@ -250,10 +252,12 @@ TEST(ModelPhotos, PictureAndTextFile)
     // Only readable photos: the message showing stays as it was.
     model.setErrorMessage(QStringLiteral("Messaggio precedente"));
     model.addPhotos({picture});
+    WAIT_UNTIL(!model.photoIntake());
     EXPECT_EQ(model.photos().size(), 2u);
     EXPECT_EQ(model.errorMessage(), QStringLiteral("Messaggio precedente"));
     model.setErrorMessage(std::nullopt);
     model.addPhotos({picture, picture});
+    WAIT_UNTIL(!model.photoIntake());
     EXPECT_EQ(model.photos().size(), 4u);
     EXPECT_FALSE(model.errorMessage());
 }

@@ -326,6 +326,7 @@ TEST(ModelDerived, ChoosePhotosAsksThroughTheDialogSeam)
     RodadModel model([] { return makeSnapshot(true); }, [] { return std::vector<AppSignature>(); });
 
     model.choosePhotos();
+    WAIT_UNTIL(!model.photoIntake());
     ASSERT_EQ(dialogs->openRequests.size(), 1u);
     const OpenFilesRequest& request = dialogs->openRequests[0];
     EXPECT_EQ(request.message, QStringLiteral("Scegli le foto del Mac da allegare al report"));
@@ -358,6 +359,7 @@ TEST(ModelDerived, RemovePhotoKeepsTheOthersInOrder)
     }
     RodadModel model([] { return makeSnapshot(true); }, [] { return std::vector<AppSignature>(); });
     model.addPhotos(paths);
+    WAIT_UNTIL(!model.photoIntake());
     ASSERT_EQ(model.photos().size(), 3u);
     QSignalSpy photos(&model, &RodadModel::photosChanged);
 

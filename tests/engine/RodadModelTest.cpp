@@ -66,6 +66,7 @@ protected:
         const QString path = m_files.path(QStringLiteral("foto.png"));
         ASSERT_TRUE(picture.save(path));
         model->addPhotos({path});
+        WAIT_UNTIL(!model->photoIntake());
         ASSERT_EQ(model->photos().size(), 1u);
         model->setNotes(QStringLiteral("Note"));
         model->setReference(QStringLiteral("PERMUTA-12"));

@@ -68,9 +68,23 @@ TEST_F(ArchiveStore, AMissingFolderGivesNoEntriesAndNoError)
 
 TEST_F(ArchiveStore, DefaultFolderLiesInTheFirstGenericDataFolder)
 {
-    const QString base = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).value(0);
-    EXPECT_EQ(ReportArchive::defaultArchiveFolder(), base + "/Vexo Rodad/Archivio");
-    EXPECT_EQ(&ReportArchive::shared(), &ReportArchive::shared());
+    // The user's data folder, not the shared ones listed after it nor one named after the
+    // organisation.
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", tree.path("home-data").toUtf8());
+    qputenv("XDG_DATA_DIRS", (tree.path("shared-a") + ':' + tree.path("shared-b")).toUtf8());
+    const QString expected = tree.path("home-data") + QStringLiteral("/Vexo Rodad/Archivio");
+    EXPECT_EQ(ReportArchive::defaultArchiveFolder(), expected);
+
+    // The store of the process reads that folder, loaded on first use.
+    const ArchiveEntry entry = sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5));
+    ReportArchive(expected).add(entry, writePdf("%PDF-1.4 first"));
+    ReportArchive& shared = ReportArchive::shared();
+    EXPECT_EQ(shared.archiveFolder(), expected);
+    EXPECT_EQ(ids(shared.entries()), QStringList{"VXR-20260305-AB2C"});
+    qputenv("XDG_DATA_HOME", savedHome);
+    qputenv("XDG_DATA_DIRS", savedDirs);
 }
 
 TEST_F(ArchiveStore, FirstAddCreatesTheFoldersPdfAndCard)

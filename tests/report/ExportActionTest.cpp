@@ -121,6 +121,33 @@ TEST_F(ExportAction, CancellingTheSaveDialogEndsSilently)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(ExportAction, TheSerialIsOnlyAPartOfTheProposedFileName)
+{
+    const struct {
+        QString serial;
+        QString part;
+    } cases[] = {
+        {QStringLiteral("../../etc/C02"), QStringLiteral("..-..-etc-C02 ")},
+        {QStringLiteral("/tmp/x"), QStringLiteral("-tmp-x ")},
+        {QStringLiteral("C02\nA\tB\u0000\u202E"), QStringLiteral("C02-A-B-- ")},
+        {QStringLiteral("a\\b"), QStringLiteral("a-b ")},
+        {QStringLiteral(" \n "), QStringLiteral("- ")},
+        {QString(), QString()},
+        {QString(200, QLatin1Char('X')), QString(64, QLatin1Char('X')) + QLatin1Char(' ')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serial.toStdString());
+        dialogs->saveRequests.clear();
+        model = readyModel(makeSnapshot(true, c.serial));
+        ASSERT_TRUE(model);
+        exportTo(std::nullopt);
+        ASSERT_EQ(dialogs->saveRequests.size(), 1u);
+        const SaveFileRequest& request = dialogs->saveRequests.front();
+        EXPECT_EQ(request.proposedName, "Vexo Rodad " + c.part + model->reportID() + ".pdf");
+        EXPECT_EQ(request.defaultSuffix, QStringLiteral("pdf"));
+    }
+}
+
 TEST_F(ExportAction, AnUnwritableTargetShowsTheWritersMessageAndArchivesNothing)
 {
     for (const QString& target : {unwritableFolder() + "/report.pdf", tree.path("no such folder/report.pdf")}) {
