@@ -62,7 +62,7 @@ void BM_ReadStartupItems(benchmark::State& state)
                   i % 2 == 0 ? xml : toBinary(xml));
     }
     for (auto _ : state) {
-        const std::vector<StartupItem> items = readStartupItems(home, root);
+        const std::vector<StartupItem> items = readStartupItems(home, root).value_or(std::vector<StartupItem>());
         if (items.size() != 500)
             state.SkipWithError("wrong item count");
         benchmark::DoNotOptimize(items.data());
@@ -84,7 +84,7 @@ void BM_ApplicationTraversal(benchmark::State& state)
         QDir().mkpath(root + QStringLiteral("/Applications/Suite %1/Part %2.app/Contents").arg(i % 10).arg(i));
     const SignatureVerdict noop = [](const QString&) { return std::optional<SignatureKind>(SignatureKind::adhoc); };
     for (auto _ : state) {
-        const std::vector<AppSignature> apps = scanApplications(root, home, noop);
+        const std::vector<AppSignature> apps = scanApplications(root, home, noop).value_or(std::vector<AppSignature>());
         if (apps.size() != 1000)
             state.SkipWithError("wrong bundle count");
         benchmark::DoNotOptimize(apps.data());

@@ -3,12 +3,14 @@
 #include "engine/Records.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace rodad {
 
 // Reads the code signature of every installed application; synchronous, never fails.
-using ApplicationScanner = std::function<std::vector<AppSignature>()>;
+// None when this machine cannot judge signatures: the applications were not checked.
+using ApplicationScanner = std::function<std::optional<std::vector<AppSignature>>()>;
 
 // The scan the application model runs after every analysis.
 ApplicationScanner defaultApplicationScanner();

@@ -122,6 +122,8 @@ std::vector<StartupItem> SystemSnapshot::thirdPartyStartupItems() const
 
 RodadStatus SystemSnapshot::startupStatus() const
 {
+    if (!startupItemsRead)
+        return RodadStatus::unknown;
     const bool anyMissing = std::any_of(startupItems.begin(), startupItems.end(),
                                         [](const StartupItem& item) { return item.programMissing; });
     return anyMissing ? RodadStatus::warning : RodadStatus::ok;

@@ -106,9 +106,12 @@ struct SystemSnapshot {
     std::vector<RodadItem> locks;
     std::vector<RodadItem> security;
     std::vector<StartupItem> startupItems;
+    // False when no launch-job folder could be read: the empty list then means "not checked".
+    bool startupItemsRead = true;
     QDateTime collectedAt;
 
     std::vector<StartupItem> thirdPartyStartupItems() const;
+    // Unknown when the items could not be read; warning when any program is missing.
     RodadStatus startupStatus() const;
     // "Nessun blocco", "1 blocco attivo", "2 blocchi attivi", or "Nessun blocco, account da
     // scollegare" when an account is still signed in.

@@ -180,6 +180,7 @@ void RodadModel::startNewRodad()
         markWritten(Property::snapshot);
     }
     write(m_apps, std::vector<AppSignature>(), Property::apps);
+    write(m_appsChecked, true, Property::apps);
     // A running analysis is not restarted: it delivers into the cleared inspection.
     analyze();
 }
@@ -226,13 +227,14 @@ void RodadModel::scanApps()
         return;
     write(m_isScanningApps, true, Property::isScanningApps);
     runInPool(this, m_pool, m_scanner, kScanPriority,
-              [this](std::vector<AppSignature> apps) { finishAppScan(std::move(apps)); });
+              [this](std::optional<std::vector<AppSignature>> apps) { finishAppScan(std::move(apps)); });
 }
 
-void RodadModel::finishAppScan(std::vector<AppSignature> apps)
+void RodadModel::finishAppScan(std::optional<std::vector<AppSignature>> apps)
 {
     Stretch stretch(*this);
-    write(m_apps, std::move(apps), Property::apps);
+    write(m_appsChecked, apps.has_value(), Property::apps);
+    write(m_apps, std::move(apps).value_or(std::vector<AppSignature>()), Property::apps);
     write(m_isScanningApps, false, Property::isScanningApps);
 }
 

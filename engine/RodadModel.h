@@ -51,6 +51,9 @@ public:
     bool isRunning() const { return m_isRunning; }
     const std::vector<AppSignature>& apps() const { return m_apps; }
     bool isScanningApps() const { return m_isScanningApps; }
+    // False when the last scan could not judge signatures on this machine: an empty apps()
+    // then means "not checked", not "nothing flagged". Published with appsChanged().
+    bool appsChecked() const { return m_appsChecked; }
     const CosmeticAssessment& cosmetic() const { return m_cosmetic; }
     const FunctionalTests& tests() const { return m_tests; }
     const std::set<PrepStep>& prepDone() const { return m_prepDone; }
@@ -157,7 +160,7 @@ private:
 
     void finishAnalysis(SystemSnapshot snapshot);
     void scanApps();
-    void finishAppScan(std::vector<AppSignature> apps);
+    void finishAppScan(std::optional<std::vector<AppSignature>> apps);
     void takeIntakePhotos();
     std::optional<RodadStatus> startupStatus() const;
     std::optional<RodadStatus> prepStatus() const;
@@ -169,6 +172,7 @@ private:
     bool m_isRunning = false;
     std::vector<AppSignature> m_apps;
     bool m_isScanningApps = false;
+    bool m_appsChecked = true;
     CosmeticAssessment m_cosmetic;
     FunctionalTests m_tests;
     std::set<PrepStep> m_prepDone;

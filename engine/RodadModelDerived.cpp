@@ -69,8 +69,9 @@ std::optional<RodadStatus> RodadModel::status(SidebarSection section) const
 std::optional<RodadStatus> RodadModel::startupStatus() const
 {
     // The worst flagged application (order does not matter for a maximum), raised to
-    // warning by any start-up item whose program is missing.
-    RodadStatus worst = RodadStatus::ok;
+    // warning by any start-up item whose program is missing. A scan or a start-up reading
+    // that could not be made is unknown, never ok.
+    RodadStatus worst = m_appsChecked ? RodadStatus::ok : RodadStatus::unknown;
     for (const AppSignature& app : m_apps) {
         if (isFlagged(app.kind))
             worst = std::max(worst, app.kind == SignatureKind::invalid ? RodadStatus::problem : RodadStatus::warning);

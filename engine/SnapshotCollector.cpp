@@ -24,7 +24,10 @@ SystemSnapshot collectSnapshot(const SystemSources& sources)
     snapshot.storage = readStorageInfo(sources.run, *sources.volumes);
     snapshot.locks = readLockItems(hardware, sources);
     snapshot.security = readSecurityItems(snapshot.device.macOS, sources.run);
-    snapshot.startupItems = readStartupItems(sources.homeFolder, sources.rootFolder);
+    if (std::optional<std::vector<StartupItem>> startup = readStartupItems(sources.homeFolder, sources.rootFolder))
+        snapshot.startupItems = std::move(*startup);
+    else
+        snapshot.startupItemsRead = false;
     snapshot.collectedAt = QDateTime::currentDateTime();
     return snapshot;
 }

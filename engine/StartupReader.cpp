@@ -47,9 +47,13 @@ QString programOf(const QVariantMap& job)
     return arguments->front().toString();
 }
 
-void appendFolder(std::vector<StartupItem>& items, const QString& folder, const QString& scope,
+// True when the folder could be listed, even if it holds nothing.
+bool appendFolder(std::vector<StartupItem>& items, const QString& folder, const QString& scope,
                   const QString& rootFolder)
 {
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable())
+        return false;
     for (const QString& name : sortedEntryNames(folder)) {
         if (!name.endsWith(QLatin1String(".plist")))
             continue;
@@ -65,20 +69,25 @@ void appendFolder(std::vector<StartupItem>& items, const QString& folder, const 
         item.disabled = flagValue(job.value(QStringLiteral("Disabled"))).value_or(false);
         items.push_back(std::move(item));
     }
+    return true;
 }
 
 } // namespace
 
-std::vector<StartupItem> readStartupItems(const QString& homeFolder, const QString& rootFolder)
+std::optional<std::vector<StartupItem>> readStartupItems(const QString& homeFolder, const QString& rootFolder)
 {
     std::vector<StartupItem> items;
+    bool anyListed = false;
     if (!homeFolder.isEmpty())
-        appendFolder(items, homeFolder + QStringLiteral("/Library/LaunchAgents"), QStringLiteral("Utente attuale"),
-                     rootFolder);
-    appendFolder(items, underRoot(rootFolder, QStringLiteral("/Library/LaunchAgents")),
-                 QStringLiteral("Tutti gli utenti"), rootFolder);
-    appendFolder(items, underRoot(rootFolder, QStringLiteral("/Library/LaunchDaemons")),
-                 QStringLiteral("Sistema, in background"), rootFolder);
+        anyListed |= appendFolder(items, homeFolder + QStringLiteral("/Library/LaunchAgents"),
+                                  QStringLiteral("Utente attuale"), rootFolder);
+    anyListed |= appendFolder(items, underRoot(rootFolder, QStringLiteral("/Library/LaunchAgents")),
+                              QStringLiteral("Tutti gli utenti"), rootFolder);
+    anyListed |= appendFolder(items, underRoot(rootFolder, QStringLiteral("/Library/LaunchDaemons")),
+                              QStringLiteral("Sistema, in background"), rootFolder);
+    // Where no launch-job folder exists at all, an empty list would read as "nothing starts".
+    if (!anyListed)
+        return std::nullopt;
     return items;
 }
 

@@ -46,6 +46,16 @@ NodePtr PDFSection::node() const
     return vstack(5, HAlign::leading, {titleLine, box});
 }
 
+FlowBlock PDFSection::block() const
+{
+    const PDFSection whole = *this;
+    return {node(), int(content.size()), [whole](int first, int end) {
+                return PDFSection{whole.title, whole.tag,
+                                  std::vector<NodePtr>(whole.content.begin() + first, whole.content.begin() + end)}
+                    .node();
+            }};
+}
+
 NodePtr PDFRow::node() const
 {
     const NodePtr titleColumn = frame(text(title, printStyle(kRowText, QFont::Normal, reportSecondary()), {2}),

@@ -3,6 +3,7 @@
 #include "engine/Grading.h"
 #include "engine/Records.h"
 #include "engine/RodadStatus.h"
+#include "report/ReportFlow.h"
 #include "report/ReportLayout.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ struct PDFSection {
     std::vector<layout::NodePtr> content;
 
     layout::NodePtr node() const;
+    // The section as a block that may continue on the next page between its rows, with
+    // its title and tag again above the rest.
+    layout::FlowBlock block() const;
 };
 
 // A title in a 160-point column, the value (at most two lines) and the status symbol at

@@ -42,10 +42,15 @@ NodePtr listLine(const QString& line, int maxLines)
 
 void appendStartup(std::vector<NodePtr>& content, const SystemSnapshot& snapshot, int maxStartup)
 {
+    const QString title = QStringLiteral("Elementi all'avvio di terze parti");
+    if (!snapshot.startupItemsRead) {
+        content.push_back(PDFRow{title, QStringLiteral("Non rilevati"), snapshot.startupStatus()}.node());
+        return;
+    }
     const std::vector<StartupItem> items = snapshot.thirdPartyStartupItems();
     const bool anyMissing =
         std::any_of(items.begin(), items.end(), [](const StartupItem& item) { return item.programMissing; });
-    content.push_back(PDFRow{QStringLiteral("Elementi all'avvio di terze parti"),
+    content.push_back(PDFRow{title,
                              QString::number(items.size())
                                  + (anyMissing ? QStringLiteral(", alcuni con programma mancante") : QString()),
                              snapshot.startupStatus()}
@@ -88,7 +93,7 @@ void appendApps(std::vector<NodePtr>& content, const ReportDocument& document, i
         content.push_back(listLine(QStringLiteral("\u2026 e altre %1").arg(int(flagged.size()) - shown), 0));
 }
 
-NodePtr cosmeticSection(const ReportDocument& document)
+PDFSection cosmeticSection(const ReportDocument& document)
 {
     std::vector<NodePtr> rows;
     for (const CosmeticEntry& entry : document.cosmetic.entries) {
@@ -102,13 +107,12 @@ NodePtr cosmeticSection(const ReportDocument& document)
                               QString::number(document.photos.size()) + QStringLiteral(", nelle pagine seguenti"), {}}
                            .node());
     }
-    return PDFSection{QStringLiteral("Stato estetico e funzionale"), QStringLiteral("Valutato dall'operatore"), rows}
-        .node();
+    return PDFSection{QStringLiteral("Stato estetico e funzionale"), QStringLiteral("Valutato dall'operatore"), rows};
 }
 
 } // namespace
 
-NodePtr ReportDetailsPage::content() const
+FlowContent ReportDetailsPage::flow() const
 {
     std::vector<NodePtr> startupAndApps;
     appendStartup(startupAndApps, document.snapshot, maxStartup);
@@ -127,10 +131,10 @@ NodePtr ReportDetailsPage::content() const
                                : text(QStringLiteral("Verifica eseguita da ") + operatorName,
                                       printStyle(8.5, QFont::Normal, reportSecondary()), {2});
 
-    return vstack(12, HAlign::leading,
-                  {PDFSection{QStringLiteral("Sicurezza"), kDetected, itemRows(document.snapshot.security)}.node(),
-                   PDFSection{QStringLiteral("Avvio e app"), kDetected, startupAndApps}.node(),
-                   cosmeticSection(document), notes, performedBy});
+    return {12,
+            {PDFSection{QStringLiteral("Sicurezza"), kDetected, itemRows(document.snapshot.security)}.block(),
+             PDFSection{QStringLiteral("Avvio e app"), kDetected, startupAndApps}.block(),
+             cosmeticSection(document).block(), wholeBlock(notes), wholeBlock(performedBy)}};
 }
 
 } // namespace rodad

@@ -17,15 +17,12 @@ QString errorDescription(ReportPDFError error)
 
 std::optional<ReportPDFError> writeReportPDF(const ReportDocument& document, const QString& path)
 {
-    const std::vector<ReportPage> pages = reportPages(document);
-    const int total = int(pages.size());
+    const ReportSheets sheets(document);
     const PDFInfo info{QStringLiteral("Report di verifica ") + document.reportID,
                        QStringLiteral("Vexo Rodad ") + appVersionString(),
                        document.shop.name.isEmpty() ? QStringLiteral("Vexo Rodad") : document.shop.name};
     const bool written = writePDFFile(
-        path, total,
-        [&](QPainter& painter, int index) { drawReportPage(painter, document, pages[size_t(index)], index + 1, total); },
-        info);
+        path, sheets.count(), [&](QPainter& painter, int index) { sheets.draw(painter, index); }, info);
     if (!written)
         return ReportPDFError::cannotCreate;
     return std::nullopt;

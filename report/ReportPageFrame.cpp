@@ -27,29 +27,6 @@ constexpr int kShopNameLines = 2;
 // A custom disclaimer may be long; the footer must leave the page its room.
 constexpr int kDisclaimerLines = 6;
 
-// A page whose content is taller than its room is set smaller rather than cut: the
-// largest scale, down to kSmallestScale, at which the content laid out across the
-// widened room fits. Below that the rest is cut at the footer.
-constexpr double kSmallestScale = 0.75;
-
-double fittingScale(const Node& content, const QRectF& room)
-{
-    const auto fits = [&](double scale) {
-        return content.measure(room.width() / scale).height() * scale <= room.height();
-    };
-    if (fits(1.0))
-        return 1.0;
-    if (!fits(kSmallestScale))
-        return kSmallestScale;
-    double low = kSmallestScale;
-    double high = 1.0;
-    for (int step = 0; step < 8; ++step) {
-        const double middle = (low + high) / 2;
-        (fits(middle) ? low : high) = middle;
-    }
-    return low;
-}
-
 NodePtr oneLine(const QString& content, const TextStyle& style, HAlign align = HAlign::leading)
 {
     return text(content, style, {1, align});
@@ -68,8 +45,11 @@ NodePtr reportHeaderNode(const ShopProfile& shop, const QString& reportID, const
     if (shop.logo && !shop.logo->isNull()) {
         const QImage image = *shop.logo;
         const QSizeF size = headerLogoSize(image.size());
-        logo = shape(size.width(), size.height(),
-                     [image](QPainter& painter, const QRectF& rect) { drawPrintImage(painter, image, rect); });
+        // The box is always the full 120 points wide, so the shop name starts at the same
+        // place whatever the logo's shape; the logo sits at its leading edge.
+        logo = frame(shape(size.width(), size.height(),
+                           [image](QPainter& painter, const QRectF& rect) { drawPrintImage(painter, image, rect); }),
+                     kLogoBox.width(), -1, HAlign::leading);
     }
 
     std::vector<NodePtr> shopLines{
@@ -113,10 +93,27 @@ NodePtr reportFooterNode(const QString& disclaimer, int number, int total)
                    hstack(8, VAlign::center, {yielding(generator), spacer(), pageNumber})});
 }
 
+namespace {
+
+QRectF innerPage()
+{
+    return QRectF(0, 0, kPageWidth, kPageHeight).adjusted(kSideMargin, kTopMargin, -kSideMargin, -kBottomMargin);
+}
+
+} // namespace
+
+QSizeF reportContentRoom(const NodePtr& header, const NodePtr& footer)
+{
+    const QRectF inner = innerPage();
+    const double headerHeight = header->measure(inner.width()).height();
+    const double footerHeight = footer->measure(inner.width()).height();
+    return {inner.width(), inner.height() - headerHeight - kContentGap - footerHeight - kFooterGap};
+}
+
 void drawReportPageFrame(QPainter& painter, const NodePtr& header, const NodePtr& content, const NodePtr& footer)
 {
     const QRectF page(0, 0, kPageWidth, kPageHeight);
-    const QRectF inner = page.adjusted(kSideMargin, kTopMargin, -kSideMargin, -kBottomMargin);
+    const QRectF inner = innerPage();
     painter.save();
     painter.fillRect(page, Qt::white);
     painter.setPen(reportInk());
@@ -124,19 +121,8 @@ void drawReportPageFrame(QPainter& painter, const NodePtr& header, const NodePtr
     const double headerHeight = header->measure(inner.width()).height();
     header->draw(painter, QRectF(inner.topLeft(), QSizeF(inner.width(), headerHeight)));
     const double footerHeight = footer->measure(inner.width()).height();
-
     const double top = inner.top() + headerHeight + kContentGap;
-    const QRectF room(inner.left(), top, inner.width(), inner.bottom() - footerHeight - kFooterGap - top);
-    const double scale = fittingScale(*content, room);
-    painter.save();
-    painter.translate(room.topLeft());
-    painter.scale(scale, scale);
-    const QRectF scaledRoom(0, 0, room.width() / scale, room.height() / scale);
-    const double contentHeight = content->measure(scaledRoom.width()).height();
-    if (contentHeight > scaledRoom.height())
-        painter.setClipRect(scaledRoom);
-    content->draw(painter, QRectF(0, 0, scaledRoom.width(), contentHeight));
-    painter.restore();
+    content->draw(painter, QRectF(inner.left(), top, inner.width(), content->measure(inner.width()).height()));
     // Drawn last so that the file's text runs in reading order.
     footer->draw(painter, QRectF(inner.left(), inner.bottom() - footerHeight, inner.width(), footerHeight));
     painter.restore();

@@ -45,11 +45,13 @@ layout::NodePtr reportHeaderNode(const ShopProfile& shop, const QString& reportI
 layout::NodePtr reportFooterNode(const QString& disclaimer, int number, int total);
 
 // A white A4 page in points: header at the top and footer at the bottom inside the
-// page margins, the content 16 points below the header. Content taller than the room
-// left above the footer is set up to a quarter smaller; what still does not fit is cut
-// there, so nothing covers the footer or leaves the page.
+// page margins, the content 16 points below the header, at full size. The content must
+// fit the room of reportContentRoom; what would not is set on a continuation page.
 void drawReportPageFrame(QPainter& painter, const layout::NodePtr& header, const layout::NodePtr& content,
                          const layout::NodePtr& footer);
+
+// Width and height left for a page's content between this header and footer.
+QSizeF reportContentRoom(const layout::NodePtr& header, const layout::NodePtr& footer);
 
 // The size a logo takes in the header: fitted into 120 × 44 points, aspect kept.
 QSizeF headerLogoSize(const QSize& logoPixels);

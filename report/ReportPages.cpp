@@ -19,14 +19,22 @@ std::vector<ReportPage> reportPages(const ReportDocument& document)
     return pages;
 }
 
-layout::NodePtr pageContent(const ReportPage& page)
+ReportSheets::ReportSheets(const ReportDocument& document)
+    : m_header(ReportHeader{document}.node()), m_disclaimer(document.shop.disclaimer)
 {
-    return std::visit([](const auto& kind) { return kind.content(); }, page);
+    // The footer's height does not depend on the numbers it shows.
+    const QSizeF room = reportContentRoom(m_header, reportFooterNode(m_disclaimer, 1, 1));
+    for (const ReportPage& page : reportPages(document)) {
+        const layout::FlowContent content = std::visit([](const auto& kind) { return kind.flow(); }, page);
+        for (layout::NodePtr& sheet : layout::flowOntoPages(content, room.width(), room.height()))
+            m_contents.push_back(std::move(sheet));
+    }
 }
 
-void drawReportPage(QPainter& painter, const ReportDocument& document, const ReportPage& page, int number, int total)
+void ReportSheets::draw(QPainter& painter, int index) const
 {
-    ReportPageFrame{document, number, total, pageContent(page)}.draw(painter);
+    drawReportPageFrame(painter, m_header, m_contents.at(size_t(index)),
+                        reportFooterNode(m_disclaimer, index + 1, count()));
 }
 
 } // namespace rodad

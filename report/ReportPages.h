@@ -6,6 +6,8 @@
 #include "report/ReportSummaryPage.h"
 #include "report/ReportTestsPage.h"
 
+#include <QString>
+
 #include <variant>
 #include <vector>
 
@@ -22,10 +24,22 @@ inline constexpr int kPhotosPerPage = 6;
 // group of six photos.
 std::vector<ReportPage> reportPages(const ReportDocument& document);
 
-layout::NodePtr pageContent(const ReportPage& page);
+// The printed pages of a report: each page of the plan at full size, followed by its
+// continuation pages (same header and footer) when its content does not fit one sheet.
+// All are numbered together, so "Pagina n di N" counts the continuations.
+class ReportSheets {
+public:
+    explicit ReportSheets(const ReportDocument& document);
 
-// Draws one page of the plan inside the page frame, in PDF points from the top-left
-// corner; number counts from 1. The PDF writer and the preview both draw through here.
-void drawReportPage(QPainter& painter, const ReportDocument& document, const ReportPage& page, int number, int total);
+    int count() const { return int(m_contents.size()); }
+    // Draws printed page index (from 0) in its frame, in PDF points from the top-left
+    // corner. The PDF writer and the preview both draw through here.
+    void draw(QPainter& painter, int index) const;
+
+private:
+    layout::NodePtr m_header;
+    QString m_disclaimer;
+    std::vector<layout::NodePtr> m_contents;
+};
 
 } // namespace rodad

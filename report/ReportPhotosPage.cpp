@@ -27,11 +27,12 @@ NodePtr photoBox(const ReportPhoto& photo)
 
 } // namespace
 
-NodePtr ReportPhotosPage::content() const
+FlowContent ReportPhotosPage::flow() const
 {
-    TextStyle title = printStyle(8, QFont::Bold, printBlue());
-    title.tracking = 1.1;
-    std::vector<NodePtr> lines{text(QStringLiteral("FOTO"), title, {1})};
+    TextStyle titleStyle = printStyle(8, QFont::Bold, printBlue());
+    titleStyle.tracking = 1.1;
+    const NodePtr title = text(QStringLiteral("FOTO"), titleStyle, {1});
+    std::vector<NodePtr> rows;
     for (size_t row = 0; row * 2 < photos.size(); ++row) {
         std::vector<NodePtr> cells;
         for (size_t column = 0; column < 2 && row * 2 + column < photos.size(); ++column) {
@@ -41,9 +42,15 @@ NodePtr ReportPhotosPage::content() const
                                     text(QStringLiteral("Foto %1").arg(number),
                                          printStyle(7.5, QFont::Normal, reportSecondary()), {1})}));
         }
-        lines.push_back(hstack(12, VAlign::top, cells));
+        rows.push_back(hstack(12, VAlign::top, cells));
     }
-    return vstack(10, HAlign::leading, lines);
+    // Rows that do not fit below a tall header go on under the title on the next page.
+    const auto part = [title, rows](int first, int end) {
+        std::vector<NodePtr> lines{title};
+        lines.insert(lines.end(), rows.begin() + first, rows.begin() + end);
+        return vstack(10, HAlign::leading, std::move(lines));
+    };
+    return {0, {{part(0, int(rows.size())), int(rows.size()), part}}};
 }
 
 } // namespace rodad

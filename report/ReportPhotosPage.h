@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ReportPhoto.h"
+#include "report/ReportFlow.h"
 #include "report/ReportLayout.h"
 
 #include <vector>
@@ -12,7 +13,9 @@ struct ReportPhotosPage {
     std::vector<ReportPhoto> photos;
     int firstNumber = 1;
 
-    layout::NodePtr content() const;
+    // The page's blocks; a page too full for one sheet continues on the next.
+    layout::FlowContent flow() const;
+    layout::NodePtr content() const { return flow().node(); }
 };
 
 } // namespace rodad

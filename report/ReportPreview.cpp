@@ -26,7 +26,7 @@ public:
         setGraphicsEffect(shadow);
     }
 
-    void draw(const ReportDocument& document, const ReportPage& page, int number, int total, double scale)
+    void draw(const ReportSheets& sheets, int index, double scale)
     {
         const QSizeF size(kPageWidth * scale, kPageHeight * scale);
         setFixedSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
@@ -40,7 +40,7 @@ public:
         // Hard clip to the scaled page: nothing the page draws reaches past its frame.
         painter.setClipRect(QRectF(QPointF(0, 0), size));
         painter.scale(scale, scale);
-        drawReportPage(painter, document, page, number, total);
+        sheets.draw(painter, index);
         painter.end();
         update();
     }
@@ -76,20 +76,20 @@ void ReportPreview::setDocument(const ReportDocument& source, double scale)
     const int longestSide = int(std::ceil(kPageWidth * scale * devicePixelRatioF()));
     ReportDocument document = source;
     document.photos = previewPhotos(source.photos, longestSide);
-    const std::vector<ReportPage> pages = reportPages(document);
+    const ReportSheets sheets(document);
+    const size_t count = size_t(sheets.count());
     auto* column = static_cast<QVBoxLayout*>(layout());
-    while (m_pageViews.size() > pages.size()) {
+    while (m_pageViews.size() > count) {
         delete m_pageViews.back();
         m_pageViews.pop_back();
     }
-    while (m_pageViews.size() < pages.size()) {
+    while (m_pageViews.size() < count) {
         auto* view = new PreviewPageView(this);
         column->addWidget(view, 0, Qt::AlignLeft | Qt::AlignTop);
         m_pageViews.push_back(view);
     }
-    const int total = int(pages.size());
-    for (int i = 0; i < total; ++i)
-        static_cast<PreviewPageView*>(m_pageViews[size_t(i)])->draw(document, pages[size_t(i)], i + 1, total, scale);
+    for (size_t i = 0; i < count; ++i)
+        static_cast<PreviewPageView*>(m_pageViews[i])->draw(sheets, int(i), scale);
     ++m_buildCount;
 }
 

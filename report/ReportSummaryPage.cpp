@@ -14,10 +14,11 @@ const QString kDetected = QStringLiteral("Rilevato automaticamente");
 const QString kMiddleDot = QStringLiteral(" \u00B7 ");
 const QString kDash = QStringLiteral("\u2014");
 
-// Lines of free text on this page are kept to a few lines each, so that even a long
-// list of reasons leaves room for the sections below it.
-constexpr int kReasonLines = 2;
-constexpr int kOverrideLines = 4;
+// Free texts wrap as far as they need, up to what one page can hold: a block taller than
+// a page could not be set without covering the footer. Reasons are short sentences that
+// may quote a value read from the Mac.
+constexpr int kReasonLines = 10;
+constexpr int kOverrideLines = 40;
 
 QString bytesOrDash(const std::optional<std::int64_t>& bytes)
 {
@@ -54,7 +55,7 @@ NodePtr identityAndGrade(const ReportDocument& document)
     return hstack(16, VAlign::top, {yielding(identity), spacer(), grade});
 }
 
-NodePtr macSection(const ReportDocument& document)
+PDFSection macSection(const ReportDocument& document)
 {
     const DeviceInfo& device = document.snapshot.device;
     const StorageInfo& storage = document.snapshot.storage;
@@ -68,8 +69,7 @@ NodePtr macSection(const ReportDocument& document)
                        PDFRow{QStringLiteral("Identificativo \u00B7 numero di modello"),
                               device.modelIdentifier + kMiddleDot + device.modelNumber, {}}
                            .node(),
-                       PDFRow{QStringLiteral("macOS"), device.macOS, {}}.node()}}
-        .node();
+                       PDFRow{QStringLiteral("macOS"), device.macOS, {}}.node()}};
 }
 
 NodePtr reasonLine(const QString& line, const TextStyle& style, int maxLines)
@@ -77,7 +77,7 @@ NodePtr reasonLine(const QString& line, const TextStyle& style, int maxLines)
     return padded(text(line, style, {maxLines}), QMarginsF(0, 2, 0, 2));
 }
 
-NodePtr reasonsSection(const ReportDocument& document)
+PDFSection reasonsSection(const ReportDocument& document)
 {
     const GradeResult& suggested = document.suggested;
     std::vector<NodePtr> lines;
@@ -99,10 +99,10 @@ NodePtr reasonsSection(const ReportDocument& document)
             reasonLine(QStringLiteral("Stato estetico non completo: %1 voci non verificate.").arg(suggested.pendingChecks),
                        printStyle(8.5, QFont::Normal, printOrange()), 1));
     }
-    return PDFSection{QStringLiteral("Motivazione del giudizio"), std::nullopt, lines}.node();
+    return PDFSection{QStringLiteral("Motivazione del giudizio"), std::nullopt, lines};
 }
 
-NodePtr batterySection(const BatteryInfo& battery)
+PDFSection batterySection(const BatteryInfo& battery)
 {
     std::vector<NodePtr> rows;
     if (battery.present) {
@@ -117,10 +117,10 @@ NodePtr batterySection(const BatteryInfo& battery)
     } else {
         rows = {PDFRow{QStringLiteral("Batteria"), QStringLiteral("Non presente (Mac fisso)"), RodadStatus::info}.node()};
     }
-    return PDFSection{QStringLiteral("Batteria"), kDetected, rows}.node();
+    return PDFSection{QStringLiteral("Batteria"), kDetected, rows};
 }
 
-NodePtr storageSection(const StorageInfo& storage)
+PDFSection storageSection(const StorageInfo& storage)
 {
     return PDFSection{
         QStringLiteral("Archiviazione"),
@@ -129,18 +129,17 @@ NodePtr storageSection(const StorageInfo& storage)
          PDFRow{QStringLiteral("Tipo"), storage.kindText(), {}}.node(),
          PDFRow{QStringLiteral("Spazio libero"),
                 bytesOrDash(storage.freeSpace) + QStringLiteral(" su ") + bytesOrDash(storage.volumeCapacity), {}}
-             .node()}}
-        .node();
+             .node()}};
 }
 
 } // namespace
 
-NodePtr ReportSummaryPage::content() const
+FlowContent ReportSummaryPage::flow() const
 {
-    return vstack(14, HAlign::leading,
-                  {identityAndGrade(document), macSection(document), reasonsSection(document),
-                   batterySection(document.snapshot.battery), storageSection(document.snapshot.storage),
-                   PDFSection{QStringLiteral("Blocchi e account"), kDetected, itemRows(document.snapshot.locks)}.node()});
+    return {14,
+            {wholeBlock(identityAndGrade(document)), macSection(document).block(), reasonsSection(document).block(),
+             batterySection(document.snapshot.battery).block(), storageSection(document.snapshot.storage).block(),
+             PDFSection{QStringLiteral("Blocchi e account"), kDetected, itemRows(document.snapshot.locks)}.block()}};
 }
 
 } // namespace rodad

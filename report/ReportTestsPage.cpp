@@ -18,7 +18,7 @@ bool readFromTheMac(PrepStep step)
 
 } // namespace
 
-NodePtr ReportTestsPage::content() const
+FlowContent ReportTestsPage::flow() const
 {
     std::vector<NodePtr> testRows;
     for (const TestEntry& entry : document.tests.entries) {
@@ -35,12 +35,12 @@ NodePtr ReportTestsPage::content() const
     const QString footnote = QStringLiteral(
         "Le voci \"rilevato dal Mac\" sono lette da Vexo Rodad al momento della verifica; le altre sono dichiarate "
         "dall'operatore. L'inizializzazione del Mac avviene dopo la creazione di questo report.");
-    return vstack(14, HAlign::leading,
-                  {PDFSection{QStringLiteral("Test funzionali"),
-                              QStringLiteral("Eseguiti con l'app, esito confermato dall'operatore"), testRows}
-                       .node(),
-                   PDFSection{QStringLiteral("Preparazione alla vendita"), std::nullopt, prepRows}.node(),
-                   text(footnote, printStyle(7.5, QFont::Normal, reportSecondary()))});
+    return {14,
+            {PDFSection{QStringLiteral("Test funzionali"),
+                        QStringLiteral("Eseguiti con l'app, esito confermato dall'operatore"), testRows}
+                 .block(),
+             PDFSection{QStringLiteral("Preparazione alla vendita"), std::nullopt, prepRows}.block(),
+             wholeBlock(text(footnote, printStyle(7.5, QFont::Normal, reportSecondary())))}};
 }
 
 } // namespace rodad

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReportDocument.h"
+#include "report/ReportFlow.h"
 #include "report/ReportLayout.h"
 
 namespace rodad {
@@ -10,7 +11,9 @@ namespace rodad {
 struct ReportTestsPage {
     ReportDocument document;
 
-    layout::NodePtr content() const;
+    // The page's blocks; a page too full for one sheet continues on the next.
+    layout::FlowContent flow() const;
+    layout::NodePtr content() const { return flow().node(); }
 };
 
 } // namespace rodad

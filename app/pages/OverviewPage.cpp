@@ -140,8 +140,10 @@ QWidget* OverviewPage::buildTiles()
     addTile(SidebarSection::storage, snapshot->storage.summary());
     addTile(SidebarSection::locks, snapshot->locksSummary());
     addTile(SidebarSection::security, snapshot->securitySummary());
-    addTile(SidebarSection::startup, QString::number(snapshot->thirdPartyStartupItems().size())
-                                         + QStringLiteral(" elementi di terze parti"));
+    addTile(SidebarSection::startup, snapshot->startupItemsRead
+                                         ? QString::number(snapshot->thirdPartyStartupItems().size())
+                                               + QStringLiteral(" elementi di terze parti")
+                                         : QStringLiteral("Non rilevati"));
     addTile(SidebarSection::cosmetic, cosmeticSummary(m_model.cosmetic()));
     addTile(SidebarSection::tests, testsSummary(m_model.tests()));
     return holder;

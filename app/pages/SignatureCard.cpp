@@ -4,6 +4,7 @@
 #include "app/components/CardTitle.h"
 #include "app/components/ProgressSpinner.h"
 #include "app/components/StatusPill.h"
+#include "app/components/StatusStyle.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/PageLabels.h"
 #include "app/pages/SymbolView.h"
@@ -68,10 +69,12 @@ SignatureCard::SignatureCard(const RodadModel& model, QWidget* parent) : Card(pa
 {
     setObjectName(QStringLiteral("signatureCard"));
     const bool scanning = model.isScanningApps();
+    // A scan that could not judge counted nothing: no count, and an unknown state.
+    const bool counted = !scanning && model.appsChecked();
     addWidget(new CardTitle(QStringLiteral("Firma delle app"),
-                            scanning ? std::nullopt
-                                     : std::optional(QString::number(model.apps().size())
-                                                     + QStringLiteral(" app controllate"))));
+                            counted ? std::optional(QString::number(model.apps().size())
+                                                    + QStringLiteral(" app controllate"))
+                                    : std::nullopt));
     if (scanning) {
         auto* progress = new QHBoxLayout;
         progress->setSpacing(10);
@@ -80,6 +83,15 @@ SignatureCard::SignatureCard(const RodadModel& model, QWidget* parent) : Card(pa
         makeSecondary(text);
         progress->addWidget(text, 1, Qt::AlignVCenter);
         addLayout(progress);
+        return;
+    }
+    if (!model.appsChecked()) {
+        auto* notChecked = new SymbolLabel(
+            QStringLiteral("questionmark.circle.fill"),
+            QStringLiteral("Su questo sistema non è possibile verificare la firma delle app."),
+            styleFont(TextStyle::body), statusColor(RodadStatus::unknown), secondaryTextColor(palette()), this);
+        notChecked->setObjectName(QStringLiteral("appsNotCheckedLabel"));
+        addWidget(notChecked);
         return;
     }
     const std::vector<AppSignature> flagged = model.flaggedApps();

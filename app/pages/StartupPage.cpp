@@ -4,6 +4,8 @@
 #include "app/components/CardTitle.h"
 #include "app/components/Divider.h"
 #include "app/components/Page.h"
+#include "app/components/StatusStyle.h"
+#include "app/brand/SystemColors.h"
 #include "app/pages/LiveSlot.h"
 #include "app/pages/PageLabels.h"
 #include "app/pages/SignatureCard.h"
@@ -40,6 +42,18 @@ QWidget* StartupPage::buildStartupCard()
 {
     auto* card = new Card;
     card->setObjectName(QStringLiteral("startupCard"));
+    if (!m_model.snapshot()->startupItemsRead) {
+        // No folder to read: say so instead of counting an empty list.
+        card->addWidget(new CardTitle(QStringLiteral("Elementi all'avvio")));
+        auto* notRead = new SymbolLabel(QStringLiteral("questionmark.circle.fill"),
+                                        QStringLiteral("Su questo sistema non è possibile leggere i programmi che "
+                                                       "partono da soli."),
+                                        styleFont(TextStyle::body), statusColor(RodadStatus::unknown),
+                                        secondaryTextColor(card->palette()), card);
+        notRead->setObjectName(QStringLiteral("startupNotReadLabel"));
+        card->addWidget(notRead);
+        return card;
+    }
     card->addWidget(new CardTitle(QStringLiteral("Elementi all'avvio"),
                                   QString::number(m_model.snapshot()->startupItems.size())
                                       + QStringLiteral(" in totale")));

@@ -151,6 +151,37 @@ TEST(OverviewPage, TileTextsAndStatuses)
     }
 }
 
+TEST(OverviewPage, StartupTileUnknownWhenNothingCouldBeChecked)
+{
+    struct Case {
+        const char* name;
+        bool startupRead;
+        bool appsChecked;
+        QString value;
+        RodadStatus status;
+    };
+    const Case cases[] = {
+        {"nothing checkable", false, false, QStringLiteral("Non rilevati"), RodadStatus::unknown},
+        {"no signatures", true, false, QStringLiteral("0 elementi di terze parti"), RodadStatus::unknown},
+        {"no launch-job folders", false, true, QStringLiteral("Non rilevati"), RodadStatus::unknown},
+        {"both read, nothing found", true, true, QStringLiteral("0 elementi di terze parti"), RodadStatus::ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemSnapshot snapshot = fixtures::macBookSnapshot();
+        snapshot.startupItems.clear();
+        snapshot.startupItemsRead = c.startupRead;
+        auto model = readyModel(snapshot, c.appsChecked ? std::optional(std::vector<AppSignature>())
+                                                        : std::nullopt);
+        ASSERT_TRUE(model);
+        ShownPage shownPage(SidebarSection::overview, *model);
+        const std::optional<Tile> found = tile(shownPage.page, SidebarSection::startup);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->value, c.value);
+        EXPECT_EQ(found->status, c.status);
+    }
+}
+
 TEST(OverviewPage, TilesInSectionOrderAndSixWithoutBattery)
 {
     using Sec = SidebarSection;

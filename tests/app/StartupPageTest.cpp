@@ -2,6 +2,7 @@
 #include "app/components/Divider.h"
 #include "app/components/ProgressSpinner.h"
 #include "app/components/StatusPill.h"
+#include "app/components/StatusStyle.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/StartupPage.h"
 #include "app/pages/SymbolView.h"
@@ -194,6 +195,56 @@ TEST(StartupPage, ScanInProgressThenItsResult)
     EXPECT_EQ(tag(signatures), QStringLiteral("6 app controllate"));
     EXPECT_FALSE(labelTexts(signatures).contains(kScanning));
     EXPECT_EQ(rowNames(signatures, "appRow").size(), 3);
+}
+
+TEST(StartupPage, WhatCannotBeCheckedHereShowsAsUnknown)
+{
+    const QString appsNotChecked = QStringLiteral("Su questo sistema non è possibile verificare la firma delle app.");
+    const QString startupNotRead =
+        QStringLiteral("Su questo sistema non è possibile leggere i programmi che partono da soli.");
+    struct Case {
+        const char* name;
+        bool startupRead;
+        bool appsChecked;
+    };
+    const Case cases[] = {{"nothing checkable", false, false},
+                          {"no signatures", true, false},
+                          {"no launch-job folders", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemSnapshot snapshot = fixtures::macBookSnapshot();
+        snapshot.startupItemsRead = c.startupRead;
+        // Read and empty is a clear reading; not read is not.
+        snapshot.startupItems.clear();
+        auto model = readyModel(snapshot, c.appsChecked ? std::optional(std::vector<AppSignature>())
+                                                        : std::nullopt);
+        ASSERT_TRUE(model);
+        ShownPage shownPage(SidebarSection::startup, *model);
+
+        QWidget* signatures = card(shownPage.page, "signatureCard");
+        ASSERT_TRUE(signatures);
+        // Never "0 app controllate" in green for a scan that judged nothing.
+        EXPECT_EQ(tag(signatures), c.appsChecked ? std::optional(QStringLiteral("0 app controllate")) : std::nullopt);
+        EXPECT_EQ(labelTexts(signatures).contains(kAllSigned), c.appsChecked);
+        EXPECT_EQ(labelTexts(signatures).contains(appsNotChecked), !c.appsChecked);
+
+        QWidget* startup = card(shownPage.page, "startupCard");
+        ASSERT_TRUE(startup);
+        EXPECT_EQ(labelTexts(startup).contains(startupNotRead), !c.startupRead);
+        EXPECT_EQ(labelTexts(startup).contains(kNoThirdParty), c.startupRead);
+        EXPECT_EQ(tag(startup).has_value(), c.startupRead);
+        EXPECT_EQ(shown<QCheckBox>(startup).size(), c.startupRead ? 1 : 0);
+
+        // The unknown states carry the grey question mark of the unknown status.
+        QStringList symbols;
+        for (SymbolView* symbol : shown<SymbolView>(shownPage.page)) {
+            if (symbol->symbol() == QStringLiteral("questionmark.circle.fill")) {
+                EXPECT_EQ(symbol->colour(), statusColor(RodadStatus::unknown));
+                symbols << symbol->symbol();
+            }
+        }
+        EXPECT_EQ(symbols.size(), int(!c.appsChecked) + int(!c.startupRead));
+    }
 }
 
 TEST(StartupPage, RevealsTheFileInTheFileViewer)

@@ -31,6 +31,12 @@ QStringList names(const std::vector<AppSignature>& apps)
     return result;
 }
 
+QStringList names(const std::optional<std::vector<AppSignature>>& apps)
+{
+    EXPECT_TRUE(apps.has_value()) << "the scan says it could not judge";
+    return apps ? names(*apps) : QStringList();
+}
+
 } // namespace
 
 TEST(AppSignatureScan, RootsSortedEntriesAndOneLevelOfSubFolders)
@@ -49,7 +55,8 @@ TEST(AppSignatureScan, RootsSortedEntriesAndOneLevelOfSubFolders)
     tree.write(QStringLiteral("root/Applications/Archive.zip"), "zip");
 
     RecordingVerdict recorder;
-    const std::vector<AppSignature> apps = scanApplications(root, home, recorder.verdict());
+    const std::vector<AppSignature> apps =
+        scanApplications(root, home, recorder.verdict()).value_or(std::vector<AppSignature>());
     EXPECT_EQ(names(apps), (QStringList{QStringLiteral("Notes"), QStringLiteral("Safari"),
                                         QStringLiteral(".Secret"), QStringLiteral("Terminal"),
                                         QStringLiteral("Zoom"), QStringLiteral("calculator"),
@@ -75,16 +82,35 @@ TEST(AppSignatureScan, MissingRootsAndUnjudgedBundles)
     EXPECT_EQ(names(scanApplications(tree.path(QStringLiteral("root")), tree.path(QStringLiteral("home")),
                                      recorder.verdict())),
               QStringList{QStringLiteral("Only")});
-    EXPECT_TRUE(scanApplications(tree.path(QStringLiteral("none")), tree.path(QStringLiteral("none")),
-                                 recorder.verdict())
-                    .empty());
+    // With a verdict but nothing installed, the scan did check: an empty list.
+    const std::optional<std::vector<AppSignature>> nothing =
+        scanApplications(tree.path(QStringLiteral("none")), tree.path(QStringLiteral("none")), recorder.verdict());
+    ASSERT_TRUE(nothing.has_value());
+    EXPECT_TRUE(nothing->empty());
 
-    // A verdict that cannot judge leaves the bundle out, as this machine's default does.
+    // Without a way to judge, the scan is "not checked", whether or not bundles exist, so it
+    // never reads as "nothing flagged".
     const SignatureVerdict none = [](const QString&) { return std::optional<SignatureKind>(); };
-    EXPECT_TRUE(scanApplications(tree.path(QStringLiteral("root")), tree.path(QStringLiteral("home")), none).empty());
-    EXPECT_TRUE(scanApplications(tree.path(QStringLiteral("root")), tree.path(QStringLiteral("home")),
-                                 signatureVerdict(std::make_shared<NoCodeSignature>()))
-                    .empty());
+    EXPECT_EQ(scanApplications(tree.path(QStringLiteral("root")), tree.path(QStringLiteral("home")), none), std::nullopt);
+    for (const SignatureVerdict& missing : {signatureVerdict(std::make_shared<NoCodeSignature>()),
+                                            signatureVerdict(nullptr)}) {
+        EXPECT_FALSE(missing);
+        EXPECT_EQ(scanApplications(tree.path(QStringLiteral("root")), tree.path(QStringLiteral("home")), missing),
+                  std::nullopt);
+        EXPECT_EQ(scanApplications(tree.path(QStringLiteral("none")), tree.path(QStringLiteral("none")), missing),
+                  std::nullopt);
+    }
+
+    // One bundle that cannot be judged makes the whole list unreliable.
+    tree.folder(QStringLiteral("root/Applications/Judged.app"));
+    tree.folder(QStringLiteral("root/Applications/Suite/Opaque.app"));
+    const SignatureVerdict partial = [](const QString& path) -> std::optional<SignatureKind> {
+        if (path.endsWith(QLatin1String("Opaque.app")))
+            return std::nullopt;
+        return SignatureKind::identified;
+    };
+    EXPECT_EQ(scanApplications(tree.path(QStringLiteral("root")), tree.path(QStringLiteral("home")), partial),
+              std::nullopt);
 }
 
 namespace {

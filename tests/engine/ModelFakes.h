@@ -94,12 +94,19 @@ inline rodad::SystemSnapshot makeSnapshot(bool hasBattery, const QString& serial
 }
 
 // A model whose analysis and scan answer at once with the given values, already idle.
+// apps none: the scan could not judge signatures on this machine.
 inline std::unique_ptr<rodad::RodadModel> readyModel(const rodad::SystemSnapshot& snapshot,
-                                                     const std::vector<rodad::AppSignature>& apps = {})
+                                                     const std::optional<std::vector<rodad::AppSignature>>& apps)
 {
     auto model = std::make_unique<rodad::RodadModel>([snapshot] { return snapshot; }, [apps] { return apps; });
     model->analyze();
     if (!QTest::qWaitFor([&] { return model->snapshot() && !model->isRunning() && !model->isScanningApps(); }, 10000))
         return nullptr;
     return model;
+}
+
+inline std::unique_ptr<rodad::RodadModel> readyModel(const rodad::SystemSnapshot& snapshot,
+                                                     const std::vector<rodad::AppSignature>& apps = {})
+{
+    return readyModel(snapshot, std::optional(apps));
 }

@@ -162,6 +162,11 @@ TEST(Snapshot, StartupFoldsCountMissingProgramsOfEveryItem)
     EXPECT_EQ(snapshot.startupStatus(), RodadStatus::warning);
     ASSERT_EQ(snapshot.thirdPartyStartupItems().size(), 1u);
     EXPECT_EQ(snapshot.thirdPartyStartupItems().front().label, "org.example.agent");
+
+    // Items that could not be read are unknown, never clear.
+    SystemSnapshot unread;
+    unread.startupItemsRead = false;
+    EXPECT_EQ(unread.startupStatus(), RodadStatus::unknown);
 }
 
 TEST(Identity, EveryRowGetsItsOwnIdentifier)

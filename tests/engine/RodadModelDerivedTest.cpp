@@ -68,10 +68,12 @@ TEST(ModelDerived, SectionStatuses)
         std::vector<AppSignature> apps;
         std::function<void(RodadModel&)> entries;
         std::optional<RodadStatus> expected;
+        bool appsChecked = true;  // false: the scan could not judge signatures
     };
     const auto none = [](SystemSnapshot&) {};
     const auto noEntries = [](RodadModel&) {};
     const auto missingProgram = [](SystemSnapshot& s) { s.startupItems = {startupItem(false), startupItem(true)}; };
+    const auto unread = [](SystemSnapshot& s) { s.startupItemsRead = false; };
     const auto app = [](SignatureKind kind) { return makeApp(QStringLiteral("X"), kind); };
     const auto testResults = [](std::vector<std::pair<TestID, TestResult>> results) {
         return [results](RodadModel& model) {
@@ -118,6 +120,14 @@ TEST(ModelDerived, SectionStatuses)
          noEntries, RodadStatus::problem},
         {"startup, missing program only", SidebarSection::startup, missingProgram, {}, noEntries,
          RodadStatus::warning},
+        // What this machine cannot check is unknown, never ok; a finding still counts.
+        {"startup, apps not checked", SidebarSection::startup, none, {}, noEntries, RodadStatus::unknown, false},
+        {"startup, apps not checked and a missing program", SidebarSection::startup, missingProgram, {}, noEntries,
+         RodadStatus::warning, false},
+        {"startup, items not read", SidebarSection::startup, unread, {app(SignatureKind::apple)}, noEntries,
+         RodadStatus::unknown},
+        {"startup, items not read and an invalid app", SidebarSection::startup, unread, {app(SignatureKind::invalid)},
+         noEntries, RodadStatus::problem},
         {"cosmetic, pending", SidebarSection::cosmetic, none, {}, noEntries, RodadStatus::unknown},
         {"cosmetic, done with one not applicable", SidebarSection::cosmetic, none, {},
          [](RodadModel& model) {
@@ -137,10 +147,12 @@ TEST(ModelDerived, SectionStatuses)
     for (const Case& c : cases) {
         SystemSnapshot snapshot = cleanSnapshot();
         c.snapshot(snapshot);
-        const std::unique_ptr<RodadModel> model = readyModel(snapshot, c.apps);
+        const std::unique_ptr<RodadModel> model =
+            readyModel(snapshot, c.appsChecked ? std::optional(c.apps) : std::nullopt);
         ASSERT_TRUE(model) << c.name;
         c.entries(*model);
         EXPECT_EQ(model->status(c.section), c.expected) << c.name;
+        EXPECT_EQ(model->appsChecked(), c.appsChecked) << c.name;
     }
 }
 

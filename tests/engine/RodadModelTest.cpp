@@ -354,3 +354,34 @@ TEST_F(ModelStates, ScanStillRunningWhenTheNextAnalysisEndsPublishesOnce)
         EXPECT_EQ(scanner->started(), 1);   // no second scan was started
     }
 }
+
+TEST(ModelScan, ScanThatCannotJudgeIsPublishedAsNotChecked)
+{
+    // The first scan finds no way to judge signatures; the second one can.
+    BlockingJob<std::optional<std::vector<AppSignature>>> scanner(
+        [](int call) -> std::optional<std::vector<AppSignature>> {
+            if (call == 0)
+                return std::nullopt;
+            return std::vector<AppSignature>{makeApp(QStringLiteral("Tool"), SignatureKind::adhoc)};
+        });
+    RodadModel model([] { return makeSnapshot(true); }, scanner.function());
+    EXPECT_TRUE(model.appsChecked());
+    QSignalSpy apps(&model, &RodadModel::appsChanged);
+
+    model.analyze();
+    WAIT_UNTIL(scanner.started() == 1);
+    scanner.release();
+    WAIT_UNTIL(!model.isScanningApps());
+    EXPECT_FALSE(model.appsChecked());
+    EXPECT_TRUE(model.apps().empty());
+    EXPECT_EQ(apps.count(), 1);  // the flag travels with the list
+    EXPECT_EQ(model.status(SidebarSection::startup), RodadStatus::unknown);
+
+    model.analyze();
+    WAIT_UNTIL(scanner.started() == 2);
+    scanner.release();
+    WAIT_UNTIL(!model.isScanningApps());
+    EXPECT_TRUE(model.appsChecked());
+    ASSERT_EQ(model.apps().size(), 1u);
+    EXPECT_EQ(model.status(SidebarSection::startup), RodadStatus::warning);
+}

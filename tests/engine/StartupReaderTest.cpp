@@ -28,7 +28,12 @@ struct Jobs {
     {
         return tree.write(QStringLiteral("root/Library/LaunchDaemons/") + name, content);
     }
-    std::vector<StartupItem> read() const { return readStartupItems(home(), root()); }
+    std::vector<StartupItem> read() const
+    {
+        std::optional<std::vector<StartupItem>> items = readStartupItems(home(), root());
+        EXPECT_TRUE(items.has_value()) << "the folders could not be read";
+        return items.value_or(std::vector<StartupItem>());
+    }
 };
 
 QByteArray job(const QString& label)
@@ -226,4 +231,21 @@ TEST(StartupReader, UnreadableEntriesStillListedByFileName)
         EXPECT_FALSE(item.disabled);
         EXPECT_EQ(item.scope, QStringLiteral("Tutti gli utenti"));
     }
+}
+
+TEST(StartupReader, NoFolderToListIsNotCheckedButOneEmptyFolderIsClear)
+{
+    Jobs jobs;
+    // A system without launch-job folders (this one): nothing was read, so nothing is clear.
+    EXPECT_EQ(readStartupItems(jobs.home(), jobs.root()), std::nullopt);
+    EXPECT_EQ(readStartupItems(QString(), jobs.root()), std::nullopt);
+    // A file where a folder should be is no folder either.
+    jobs.tree.write(QStringLiteral("root/Library/LaunchDaemons"), "not a folder");
+    EXPECT_EQ(readStartupItems(jobs.home(), jobs.root()), std::nullopt);
+
+    // Any one folder that exists, even empty, is a reading: an empty list.
+    jobs.tree.folder(QStringLiteral("home/Library/LaunchAgents"));
+    const std::optional<std::vector<StartupItem>> items = readStartupItems(jobs.home(), jobs.root());
+    ASSERT_TRUE(items.has_value());
+    EXPECT_TRUE(items->empty());
 }

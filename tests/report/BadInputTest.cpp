@@ -67,8 +67,9 @@ TEST(BadInput, NothingLeavesThePageOrCoversTheFooter)
 {
     const ReportDocument document = extremeDocument();
     ASSERT_GE(document.suggested.reasons.size(), 30);
-    const int total = int(reportPages(document).size());
-    ASSERT_EQ(total, 4);
+    const int total = ReportSheets(document).count();
+    // Too much for the three pages of the plan: they continue on further pages.
+    ASSERT_GT(total, 4);
     const QRectF inside(40, 34, 515.28, 841.89 - 34 - 28);
     for (int index = 0; index < total; ++index) {
         const auto page = drawnPage(document, index);

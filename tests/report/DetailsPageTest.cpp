@@ -2,6 +2,7 @@
 
 #include "engine/ModelFakes.h"
 #include "report/ReportDetailsPage.h"
+#include "report/ReportDocument.h"
 #include "report/ReportPalette.h"
 #include "support/QtPrint.h"
 
@@ -138,6 +139,27 @@ TEST(DetailsPage, ApplicationRowCases)
         EXPECT_EQ(symbolColourOfRow(*recorder, QStringLiteral("App in Applicazioni")), printStatusColor(c.status))
             << c.what;
     }
+}
+
+TEST(DetailsPage, WhatThisMachineCannotCheckPrintsAsUnknownLikeTheScreen)
+{
+    // A machine without launch-job folders and without a code-signing service.
+    SystemSnapshot snapshot = bareDocument().snapshot;
+    snapshot.startupItems.clear();
+    snapshot.startupItemsRead = false;
+    const auto model = readyModel(snapshot, std::nullopt);
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->status(SidebarSection::startup), RodadStatus::unknown);
+    const std::optional<ReportDocument> document = makeReportDocument(*model);
+    ASSERT_TRUE(document);
+
+    const auto recorder = drawnContent(ReportDetailsPage{*document, 6, 5}.content());
+    EXPECT_EQ(sectionLines(*recorder, QStringLiteral("AVVIO E APP")),
+              (QStringList{QStringLiteral("Rilevato automaticamente"),
+                           QStringLiteral("Elementi all'avvio di terze parti"), QStringLiteral("Non rilevati"),
+                           QStringLiteral("App in Applicazioni"), QStringLiteral("Controllo non completato")}));
+    for (const char* row : {"Elementi all'avvio di terze parti", "App in Applicazioni"})
+        EXPECT_EQ(symbolColourOfRow(*recorder, QString::fromUtf8(row)), printStatusColor(RodadStatus::unknown)) << row;
 }
 
 TEST(DetailsPage, CosmeticRowsAccessoriesAndPhotos)

@@ -1,8 +1,11 @@
 #include "ReportFixture.h"
 
 #include "report/ReportPages.h"
+#include "report/ReportPalette.h"
 
 #include "support/QtPrint.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -48,10 +51,12 @@ TEST(PagePlan, ThreePagesThenOnePagePerStartedSixPhotos)
 TEST(PageFrame, FootersCountThePages)
 {
     const ReportDocument document = richDocument(8);
-    for (int index = 0; index < 5; ++index) {
+    const int total = ReportSheets(document).count();
+    ASSERT_EQ(total, 6);  // four pages of text at full size, two of photos
+    for (int index = 0; index < total; ++index) {
         const QStringList lines = drawnPage(document, index)->lines();
         ASSERT_GE(lines.size(), 2);
-        EXPECT_EQ(lines.last(), QStringLiteral("Pagina %1 di 5").arg(index + 1));
+        EXPECT_EQ(lines.last(), QStringLiteral("Pagina %1 di %2").arg(index + 1).arg(total));
         EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("Generato con Vexo Rodad 1.0 \u00B7 Vexo Tech Lab"));
     }
 }
@@ -71,9 +76,54 @@ TEST(PageFrame, LogoFitsItsBoxAtTheLeadingEdge)
         EXPECT_NEAR(target.width(), c.drawn.width(), 0.01) << c.logo.width();
         EXPECT_NEAR(target.height(), c.drawn.height(), 0.01) << c.logo.width();
         EXPECT_NEAR(target.left(), 40, 0.01);
+        // The box is 120 wide whatever the logo: the name starts 14 points after it.
+        ASSERT_FALSE(page->texts.empty());
+        EXPECT_EQ(page->texts.front().text, QStringLiteral("Report Vexo Rodad"));
+        EXPECT_NEAR(page->texts.front().baseline.x(), 40 + 120 + 14, 0.01) << c.logo.width();
         // Stored at no more pixels than three per point.
         EXPECT_LE(page->images.front().pixels.width(), std::ceil(c.drawn.width() * 3) + 1);
     }
+}
+
+TEST(PageFrame, PhotoGridLinesUpWithTheHeaderRuleUnderATallHeader)
+{
+    // The tallest header a shop can make (a logo 44 high, two lines of name, three
+    // contact lines) and a long disclaimer: six photos no longer fit on one page.
+    ReportDocument document = richDocument(6);
+    document.shop.disclaimer = QString(QStringLiteral("Condizioni di vendita del negozio. ")).repeated(40);
+    document.shop.logo = logoImage(100, 100);
+    document.shop.name = QStringLiteral("Un nome di negozio tanto lungo da andare a capo nell'intestazione del "
+                                        "report, anche su due righe intere");
+    const ReportSheets sheets(document);
+    QStringList captions;
+    int photoPages = 0;
+    for (int index = 0; index < sheets.count(); ++index) {
+        SCOPED_TRACE(index + 1);
+        const auto page = drawnPage(document, index);
+        if (!page->lines().contains(QStringLiteral("FOTO")))
+            continue;
+        ++photoPages;
+        // The brand rule under the header spans the text width from the left margin.
+        const auto rule = std::find_if(page->shapes.begin(), page->shapes.end(), [](const PaintRecorder::Shape& shape) {
+            return !shape.colour.isValid() && std::abs(shape.bounds.height() - 2) < 1e-9;
+        });
+        ASSERT_NE(rule, page->shapes.end());
+        EXPECT_NEAR(rule->bounds.left(), 40, 0.01);
+        for (const PaintRecorder::Shape& shape : page->shapes) {
+            if (shape.colour != reportFill())
+                continue;
+            // Full-size boxes in two columns, the first on the rule's left edge.
+            EXPECT_EQ(shape.bounds.size(), QSizeF(251, 190));
+            EXPECT_TRUE(std::abs(shape.bounds.left() - rule->bounds.left()) < 0.01
+                        || std::abs(shape.bounds.left() - (rule->bounds.left() + 263)) < 0.01)
+                << shape.bounds.left();
+            EXPECT_LE(shape.bounds.bottom(), 841.89 - 28);
+        }
+        captions += page->lines().filter(QRegularExpression(QStringLiteral("^Foto \\d+$")));
+    }
+    EXPECT_EQ(photoPages, 2);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Foto 1"), QStringLiteral("Foto 2"), QStringLiteral("Foto 3"),
+                                     QStringLiteral("Foto 4"), QStringLiteral("Foto 5"), QStringLiteral("Foto 6")}));
 }
 
 TEST(PageFrame, EmptyShopPrintsTheProductNameAtTheLeftMargin)

@@ -181,9 +181,9 @@ ReportDocument richDocument(int photoCount)
 std::unique_ptr<PaintRecorder> drawnPage(const ReportDocument& document, int index)
 {
     auto recorder = std::make_unique<PaintRecorder>();
-    const std::vector<ReportPage> pages = reportPages(document);
+    const ReportSheets sheets(document);
     QPainter painter(recorder.get());
-    drawReportPage(painter, document, pages.at(size_t(index)), index + 1, int(pages.size()));
+    sheets.draw(painter, index);
     painter.end();
     return recorder;
 }

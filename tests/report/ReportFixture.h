@@ -22,7 +22,7 @@ rodad::ReportDocument bareDocument();
 // A logo of the given size: a blue disc and a dark bar on transparent ground.
 QImage logoImage(int width, int height);
 
-// Page index (from 0) of the document's page plan, drawn in its frame.
+// Printed page index (from 0) of the document, continuation pages included, drawn in its frame.
 std::unique_ptr<PaintRecorder> drawnPage(const rodad::ReportDocument& document, int index);
 
 // A page's content alone, drawn across the page's text width.

@@ -47,7 +47,8 @@ TEST_F(ReportPDFWriterTest, ExactPagesInformationAndTextsInReadingOrder)
 
     const auto pdf = Poppler::Document::load(path);
     ASSERT_TRUE(pdf);
-    ASSERT_EQ(pdf->numPages(), 5);
+    // The full report of a laptop fills four pages of text at full size, then two of photos.
+    ASSERT_EQ(pdf->numPages(), 6);
     EXPECT_EQ(pdf->info(QStringLiteral("Title")), QStringLiteral("Report di verifica VXR-20250303-K7QM"));
     EXPECT_EQ(pdf->info(QStringLiteral("Creator")), QStringLiteral("Vexo Rodad 1.0"));
     EXPECT_EQ(pdf->info(QStringLiteral("Author")), QStringLiteral("Mela Seconda Vita S.r.l."));
@@ -62,7 +63,7 @@ TEST_F(ReportPDFWriterTest, ExactPagesInformationAndTextsInReadingOrder)
                                                                 QStringLiteral("REPORT DI VERIFICA"),
                                                                 QStringLiteral("VXR-20250303-K7QM")});
         const std::vector<qsizetype> footer =
-            positions(text, {disclaimerStart, QStringLiteral("Pagina %1 di 5").arg(i + 1)});
+            positions(text, {disclaimerStart, QStringLiteral("Pagina %1 di 6").arg(i + 1)});
         for (qsizetype position : header)
             EXPECT_GE(position, 0) << "page " << i + 1;
         EXPECT_TRUE(std::is_sorted(header.begin(), header.end())) << "page " << i + 1;
@@ -98,8 +99,8 @@ TEST_F(ReportPDFWriterTest, OneEmbeddedTypefaceAndImagesOnlyForLogoAndPhotos)
     QPDF qpdf;
     qpdf.processFile(path.toStdString().c_str());
     const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(qpdf).getAllPages();
-    ASSERT_EQ(pages.size(), 5u);
-    const size_t expected[] = {1, 1, 1, 7, 3};  // the logo on every page, plus the photos
+    ASSERT_EQ(pages.size(), 6u);
+    const size_t expected[] = {1, 1, 1, 1, 7, 3};  // the logo on every page, plus the photos
     for (size_t i = 0; i < pages.size(); ++i)
         EXPECT_EQ(QPDFPageObjectHelper(pages[i]).getImages().size(), expected[i]) << "page " << i + 1;
 }

@@ -17,14 +17,14 @@ namespace {
 // The page as the PDF writer draws it, at the preview's scale, in one-pixel units.
 QImage drawnDirectly(const ReportDocument& document, int index, double scale)
 {
-    const std::vector<ReportPage> pages = reportPages(document);
+    const ReportSheets sheets(document);
     QImage image(int(std::ceil(595.28 * scale)), int(std::ceil(841.89 * scale)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.setClipRect(QRectF(0, 0, 595.28 * scale, 841.89 * scale));
     painter.scale(scale, scale);
-    drawReportPage(painter, document, pages[size_t(index)], index + 1, int(pages.size()));
+    sheets.draw(painter, index);
     return image;
 }
 
@@ -53,7 +53,7 @@ TEST(ReportPagePreview, ShowsOnePageViewPerPlanEntryAtScaleWith18PointsBetween)
         ReportPreview preview;
         preview.setDocument(document);
         preview.adjustSize();
-        const size_t planned = reportPages(document).size();
+        const size_t planned = size_t(ReportSheets(document).count());
         ASSERT_EQ(size_t(preview.pageCount()), planned) << photos << " photos";
         EXPECT_NEAR(preview.scaledPageSize().width(), 428.6016, 1e-9);
         EXPECT_NEAR(preview.scaledPageSize().height(), 606.1608, 1e-9);
@@ -72,10 +72,10 @@ TEST(ReportPagePreview, RebuildingFollowsTheDocument)
 {
     ReportPreview preview;
     preview.setDocument(richDocument(13));
-    ASSERT_EQ(preview.pageCount(), 6);
+    ASSERT_EQ(preview.pageCount(), 7);
     preview.setDocument(richDocument(2));
-    EXPECT_EQ(preview.pageCount(), 4);
-    EXPECT_EQ(preview.pageViews().size(), 4u);
+    EXPECT_EQ(preview.pageCount(), 5);
+    EXPECT_EQ(preview.pageViews().size(), 5u);
     EXPECT_EQ(preview.buildCount(), 2);
 }
 
@@ -85,11 +85,11 @@ TEST(ReportPagePreview, PagesLookAsThePDFWriterDrawsThem)
     ReportPreview preview;
     preview.setDocument(document);
     preview.setDocument(document);  // the second time from the photos kept at preview size
-    ASSERT_EQ(preview.pageCount(), 5);
+    ASSERT_EQ(preview.pageCount(), 6);
     for (int index = 0; index < preview.pageCount(); ++index) {
         const double difference = meanDifference(preview.pageImage(index), drawnDirectly(document, index, 0.72));
         // Text pages match exactly; photo pages differ only by the photos' resampling.
-        EXPECT_LT(difference, index < 3 ? 0.01 : 2.0) << "page " << index + 1;
+        EXPECT_LT(difference, index < 4 ? 0.01 : 2.0) << "page " << index + 1;
     }
     // A different page is far from it: the comparison can tell.
     EXPECT_GT(meanDifference(preview.pageImage(0), drawnDirectly(document, 1, 0.72)), 2.0);

@@ -182,7 +182,7 @@ TEST_F(ReportPageView, ThePreviewHasOnePagePerPlanEntryAndFollowsChanges)
     ReportView page(*model);
     ReportPreview* preview = page.preview();
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(size_t(preview->pageCount()), reportPages(*makeReportDocument(*model)).size());
+    EXPECT_EQ(preview->pageCount(), ReportSheets(*makeReportDocument(*model)).count());
     EXPECT_EQ(preview->scale(), 0.72);
     const int built = preview->buildCount();
 
