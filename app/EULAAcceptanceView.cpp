@@ -126,8 +126,9 @@ void EULAAcceptanceView::reject()
 
 void EULAAcceptanceView::closeEvent(QCloseEvent* event)
 {
-    // QDialog would turn a close into reject(), which does nothing here.
-    if (!m_closable) {
+    // QDialog would turn a close into reject(), which does nothing here. Only the window
+    // underneath going away (the application ending) takes the sheet with it.
+    if (!m_closable && parentWidget() && parentWidget()->isVisible()) {
         event->ignore();
         return;
     }

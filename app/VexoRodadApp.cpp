@@ -84,10 +84,11 @@ ContentView* VexoRodadApp::mainWindow() const
 void VexoRodadApp::wireCommands()
 {
     connect(m_commands.about, &QAction::triggered, this, [] { showAboutPanel(); });
-    // The acceptance sheet refuses to close; quitting ends the application all the same.
-    connect(m_commands.quit, &QAction::triggered, qApp, [] {
+    // The main window first: the acceptance sheet over it closes only once it is gone.
+    connect(m_commands.quit, &QAction::triggered, qApp, [this] {
+        if (QWidget* main = mainWindow())
+            main->close();
         QApplication::closeAllWindows();
-        QCoreApplication::quit();
     });
     connect(m_commands.newRodad, &QAction::triggered, this, [this] { model().startNewRodad(); });
     connect(m_commands.analyze, &QAction::triggered, this, [this] { model().analyze(); });

@@ -175,6 +175,7 @@ TEST_F(CosmeticFixture, DropKeepsOnlyPictures)
     EXPECT_FALSE(model->errorMessage());
 
     EXPECT_TRUE(drop(section, {pdf, jpeg}));
+    WAIT_UNTIL(!model->photoIntake());
     ASSERT_EQ(model->photos().size(), 1u);
     EXPECT_EQ(model->photos().front().name, QStringLiteral("foto-1.jpg"));
     EXPECT_FALSE(model->errorMessage());

@@ -27,7 +27,7 @@ QStringList actionTexts(const QMenu& menu)
     QStringList texts;
     for (const QAction* action : menu.actions()) {
         if (!action->isSeparator())
-            texts << action->text();
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);   // without the shortcut
     }
     return texts;
 }
@@ -45,7 +45,7 @@ void answerNextFileDialog(const QString& name, QStringList& seen)
         for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
             seen << button->text();
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
     });
 }
 
@@ -66,7 +66,7 @@ TEST_F(QtTexts, TextFieldsAndFileDialogsSpeakItalian)
     const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
     const QStringList texts = actionTexts(*menu);
     EXPECT_TRUE(texts.contains(QStringLiteral("&Incolla"))) << texts.join(" | ").toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("&Annulla"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ann&ulla"))) << texts.join(" | ").toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("&Paste")));
 
     TempTree tree;
