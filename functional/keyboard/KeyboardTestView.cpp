@@ -8,10 +8,13 @@
 #include "functional/keyboard/KeyboardMonitor.h"
 #include "platform/KeyCodes.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace rodad {
 
@@ -33,6 +36,14 @@ KeyboardTestView::KeyboardTestView(QWidget* parent) : QWidget(parent)
     auto* footer = new QHBoxLayout;
     m_counter = styledLabel(QString(), TextStyle::body, this, false);
     makeSecondary(m_counter);
+    // As wide as the widest count: a new count then repaints the label alone, without
+    // laying out the sheet again on every key.
+    const QFontMetrics metrics(m_counter->font());
+    const int total = static_cast<int>(keyboardKeyCodes().size());
+    int widest = 0;
+    for (int twice = 0; twice <= 99; twice += 11)
+        widest = std::max(widest, metrics.horizontalAdvance(keyboardCounterText(twice, total)));
+    m_counter->setFixedSize(widest + 2, m_counter->sizeHint().height());
     footer->addWidget(m_counter);
     footer->addStretch(1);
     m_reset = new LinkButton(QStringLiteral("Ricomincia"), styleFont(TextStyle::body), QString(), this);

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rodad {
@@ -27,20 +28,35 @@ void Rodad::set(const QString& label, bool done)
 {
     if (label == m_label && done == m_done)
         return;
-    const bool resize = label != m_label;
+    const bool relabelled = label != m_label;
     m_label = label;
     m_done = done;
     setAccessibleName(label);
     setAccessibleDescription(done ? QStringLiteral("Fatto") : QStringLiteral("Da fare"));
-    if (resize)
-        updateGeometry();
+    if (relabelled)
+        fitSize();
     update();
+}
+
+void Rodad::reserveWidthFor(const QString& widest)
+{
+    m_widest = widest;
+    fitSize();
+}
+
+// A fixed size: a new label of the same width repaints this line without a new layout.
+void Rodad::fitSize()
+{
+    const QSize hint = sizeHint();
+    if (minimumSize() != hint || maximumSize() != hint)
+        setFixedSize(hint);
 }
 
 QSize Rodad::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const double width = symbolSide(font()) + kSymbolGap + metrics.horizontalAdvance(m_label);
+    const double text = std::max(metrics.horizontalAdvance(m_label), metrics.horizontalAdvance(m_widest));
+    const double width = symbolSide(font()) + kSymbolGap + text;
     return {static_cast<int>(std::ceil(width)) + 1, static_cast<int>(std::ceil(metrics.height()))};
 }
 

@@ -13,6 +13,8 @@ public:
     QString label() const { return m_label; }
     bool isDone() const { return m_done; }
     void set(const QString& label, bool done);
+    // Keeps room for a longer label, so that changing the label never moves its neighbours.
+    void reserveWidthFor(const QString& widest);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -21,7 +23,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fitSize();
+
     QString m_label;
+    QString m_widest;
     bool m_done = false;
 };
 

@@ -35,6 +35,7 @@ TrackpadTestView::TrackpadTestView(QWidget* parent) : QWidget(parent)
         line = new Rodad(QString(), this);
         row->addWidget(line);
     }
+    m_lines[0]->reserveWidthFor(trackpadAreaText(1));
     row->addStretch(1);
     m_reset = new LinkButton(QStringLiteral("Ricomincia"), styleFont(TextStyle::callout), QString(), this);
     connect(m_reset, &LinkButton::clicked, this, &TrackpadTestView::reset);
