@@ -10,6 +10,7 @@
 #include "app/brand/AppStyle.h"
 #include "app/brand/Typography.h"
 #include "engine/RodadModel.h"
+#include "platform/SettingsFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@ void VexoRodadApp::prepare(QApplication& application)
     QApplication::setOrganizationName(QStringLiteral("Vexo Tech Lab"));
     QApplication::setApplicationName(QStringLiteral("Vexo Rodad"));
     QApplication::setApplicationVersion(appVersionString());
+    setAsideSettingsThatAreNotFiles();
     loadApplicationFonts();
     applyAppearance(application);
     QApplication::setWindowIcon(appIcon());
