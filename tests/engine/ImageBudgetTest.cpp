@@ -72,7 +72,7 @@ TEST(ImageBudget, DecoderMemoryIsToldByTheHeader)
         ASSERT_TRUE(bytes) << c.what;
         EXPECT_EQ(*bytes <= kBudget, c.fits) << c.what << ": " << *bytes;
     }
-    EXPECT_GT(*jpegDecoderBytes(claiming(noiseJpeg(64, true), 14142, 14142), 1400), 1'000'000'000);
+    EXPECT_GT(*jpegDecoderBytes(claiming(noiseJpeg(64, true), 14142, 14142), 1400), 2 * kBudget);
     EXPECT_EQ(jpegDecoderBytes("not a jpeg", 1400), std::nullopt);
 }
 
