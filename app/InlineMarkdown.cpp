@@ -10,6 +10,10 @@
 
 #include <md4c.h>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 namespace rodad {
 
 namespace {
@@ -77,7 +81,6 @@ QString decodeEntity(const QString& entity)
 }
 
 struct InlineState {
-    QTextCursor* cursor;
     QFont font;
     QColor colour;
     int emphasis = 0;
@@ -85,6 +88,24 @@ struct InlineState {
     int code = 0;
     int strike = 0;
     int link = 0;
+};
+
+// Which traits a run shows; runs with equal looks share one format.
+int looks(const InlineState& state)
+{
+    return (state.emphasis > 0 ? 1 : 0) | (state.strong > 0 ? 2 : 0) | (state.code > 0 ? 4 : 0)
+           | (state.strike > 0 ? 8 : 0) | (state.link > 0 ? 16 : 0);
+}
+
+struct Run {
+    QString text;
+    int looks;
+};
+
+// The parser's texts, joined into runs while their looks stay the same.
+struct InlineParse {
+    InlineState state;
+    std::vector<Run> runs;
 };
 
 QTextCharFormat runFormat(const InlineState& state)
@@ -121,7 +142,7 @@ int countSpan(MD_SPANTYPE type, InlineState& state, int delta)
 
 int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* data)
 {
-    auto& state = *static_cast<InlineState*>(data);
+    auto& parse = *static_cast<InlineParse*>(data);
     const QString chunk = QString::fromUtf8(text, static_cast<qsizetype>(size));
     QString shown;
     switch (type) {
@@ -131,7 +152,11 @@ int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* data)
     case MD_TEXT_ENTITY: shown = decodeEntity(chunk); break;
     default: shown = chunk; break;
     }
-    state.cursor->insertText(shown, runFormat(state));
+    const int runLooks = looks(parse.state);
+    if (!parse.runs.empty() && parse.runs.back().looks == runLooks)
+        parse.runs.back().text += shown;
+    else
+        parse.runs.push_back({shown, runLooks});
     return 0;
 }
 
@@ -162,39 +187,58 @@ QColor markdownLinkColour()
 
 void appendInlineMarkdown(QTextCursor& cursor, const QString& text, const QFont& font, const QColor& colour)
 {
-    InlineState state{&cursor, font, colour};
+    const InlineState plain{font, colour};
     // Blanks at the start are kept as written; md4c would drop them.
     qsizetype blanks = 0;
     while (blanks < text.size() && isBlank(text.at(blanks)))
         ++blanks;
-    if (blanks > 0)
-        cursor.insertText(text.left(blanks), runFormat(state));
     const QString rest = text.mid(blanks);
-    if (rest.isEmpty())
-        return;
 
-    const QByteArray source = escapeLeadingBlockMarker(rest).toUtf8();
-    MD_PARSER parser{};
-    parser.abi_version = 0;
-    parser.flags = MD_FLAG_STRIKETHROUGH | MD_FLAG_NOHTML | MD_FLAG_NOINDENTEDCODEBLOCKS;
-    parser.enter_block = onBlock;
-    parser.leave_block = onBlock;
-    parser.enter_span = [](MD_SPANTYPE type, void*, void* data) {
-        return countSpan(type, *static_cast<InlineState*>(data), 1);
-    };
-    parser.leave_span = [](MD_SPANTYPE type, void*, void* data) {
-        return countSpan(type, *static_cast<InlineState*>(data), -1);
-    };
-    parser.text = onText;
-
-    const int position = cursor.position();
-    if (md_parse(source.constData(), static_cast<MD_SIZE>(source.size()), &parser, &state) != 0) {
-        // Whatever the parser managed to insert is replaced by the line as written.
-        cursor.setPosition(position);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        cursor.insertText(rest, runFormat(InlineState{&cursor, font, colour}));
+    InlineParse parse{plain, {}};
+    if (!rest.isEmpty()) {
+        const QByteArray source = escapeLeadingBlockMarker(rest).toUtf8();
+        MD_PARSER parser{};
+        parser.abi_version = 0;
+        parser.flags = MD_FLAG_STRIKETHROUGH | MD_FLAG_NOHTML | MD_FLAG_NOINDENTEDCODEBLOCKS;
+        parser.enter_block = onBlock;
+        parser.leave_block = onBlock;
+        parser.enter_span = [](MD_SPANTYPE type, void*, void* data) {
+            return countSpan(type, static_cast<InlineParse*>(data)->state, 1);
+        };
+        parser.leave_span = [](MD_SPANTYPE type, void*, void* data) {
+            return countSpan(type, static_cast<InlineParse*>(data)->state, -1);
+        };
+        parser.text = onText;
+        // Should the parser fail, the line is shown as written.
+        if (md_parse(source.constData(), static_cast<MD_SIZE>(source.size()), &parser, &parse) != 0)
+            parse.runs = {{rest, 0}};
     }
+    if (blanks > 0) {
+        if (!parse.runs.empty() && parse.runs.front().looks == 0)
+            parse.runs.front().text.prepend(text.left(blanks));
+        else
+            parse.runs.insert(parse.runs.begin(), {text.left(blanks), 0});
+    }
+
+    // One edit block: outside it every insertion lays out the whole line again to place
+    // the cursor, which makes a line of many runs quadratic.
+    // Each format is made once: finding a font's family is slow.
+    std::array<std::optional<QTextCharFormat>, 32> formats;
+    cursor.beginEditBlock();
+    for (const Run& run : parse.runs) {
+        std::optional<QTextCharFormat>& format = formats.at(static_cast<size_t>(run.looks));
+        if (!format) {
+            InlineState state = plain;
+            state.emphasis = run.looks & 1;
+            state.strong = (run.looks >> 1) & 1;
+            state.code = (run.looks >> 2) & 1;
+            state.strike = (run.looks >> 3) & 1;
+            state.link = (run.looks >> 4) & 1;
+            format = runFormat(state);
+        }
+        cursor.insertText(run.text, *format);
+    }
+    cursor.endEditBlock();
 }
 
 } // namespace rodad

@@ -2,8 +2,8 @@
 
 #include "app/AppInfo.h"
 #include "engine/RawValue.h"
+#include "platform/FileText.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace rodad {
@@ -35,14 +35,14 @@ QString legalFallbackText()
 
 QString loadLegalText(LegalDocument document, const QString& folder)
 {
-    QFile file(folder + QLatin1Char('/') + rawValue(document) + QStringLiteral(".md"));
-    if (!file.open(QIODevice::ReadOnly))
-        return legalFallbackText();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // The documents are a few kilobytes; a folder chosen elsewhere may hold anything.
+    constexpr qint64 kMaxDocumentBytes = 4 * 1024 * 1024;
+    const std::optional<QByteArray> bytes =
+        readSmallFile(folder + QLatin1Char('/') + rawValue(document) + QStringLiteral(".md"), kMaxDocumentBytes);
+    if (!bytes)
         return legalFallbackText();
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
+    QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         return legalFallbackText();
     return text;

@@ -11,6 +11,7 @@
 #include "app/brand/Typography.h"
 #include "engine/CommandRunner.h"
 #include "engine/RodadModel.h"
+#include "platform/SettingsFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@ void VexoRodadApp::prepare(QApplication& application)
     QApplication::setOrganizationName(QStringLiteral("Vexo Tech Lab"));
     QApplication::setApplicationName(QStringLiteral("Vexo Rodad"));
     QApplication::setApplicationVersion(appVersionString());
+    setAsideSettingsThatAreNotFiles();
     loadApplicationFonts();
     applyAppearance(application);
     QApplication::setWindowIcon(appIcon());

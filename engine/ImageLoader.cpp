@@ -1,19 +1,24 @@
 #include "engine/ImageLoader.h"
 
-#include <QFile>
+#include "engine/JpegDecoder.h"
+#include "platform/FileText.h"
+
+#include <QBuffer>
 #include <QImageReader>
+#include <QTransform>
 
 #include <libheif/heif.h>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace rodad {
 
 namespace {
 
-// Peak memory of one decode; a 48-megapixel photo decoded whole still fits.
-constexpr int kAllocationLimitMegabytes = 256;
+// Peak memory of one decode, the decoder's own buffers included.
+constexpr qint64 kDecodeBudgetBytes = 256LL * 1024 * 1024;
 // libheif refuses wider or taller images while parsing.
 constexpr int kHeifSideLimit = 32768;
 
@@ -48,12 +53,8 @@ void ensureHeifInitialised()
     static const HeifLibrary library;
 }
 
-bool isHeif(const QString& path)
+bool isHeif(const QByteArray& head)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(64);
     if (head.size() < 12)
         return false;
     const heif_filetype_result kind =
@@ -61,14 +62,20 @@ bool isHeif(const QString& path)
     return kind == heif_filetype_yes_supported || kind == heif_filetype_maybe;
 }
 
-std::optional<QImage> loadHeif(const QString& path, int maxSide)
+bool isJpeg(const QByteArray& head)
+{
+    return head.startsWith(QByteArrayView("\xFF\xD8\xFF", 3));
+}
+
+std::optional<QImage> loadHeif(const QByteArray& bytes, int maxSide)
 {
     ensureHeifInitialised();
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
     if (!context)
         return std::nullopt;
     heif_context_set_maximum_image_size_limit(context.get(), kHeifSideLimit);
-    if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code
+    if (heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr)
+            .code
         != heif_error_Ok)
         return std::nullopt;
 
@@ -77,56 +84,86 @@ std::optional<QImage> loadHeif(const QString& path, int maxSide)
         return std::nullopt;
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
                                                                                   heif_image_handle_release);
-    if (!plausible(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())))
+    const qint64 width = heif_image_handle_get_width(handle.get());
+    const qint64 height = heif_image_handle_get_height(handle.get());
+    // libheif decodes the whole picture: its 4:2:0 planes (1.5 bytes a pixel) and their
+    // interleaved RGB copy (3); ours is reduced already.
+    const QSize target = fitted(QSize(int(std::min<qint64>(width, kHeifSideLimit)),
+                                      int(std::min<qint64>(height, kHeifSideLimit))),
+                                maxSide);
+    if (!plausible(width, height)
+        || width * height * 9 / 2 + qint64(target.width()) * target.height() * 4 + bytes.size() > kDecodeBudgetBytes)
         return std::nullopt;
 
     // libheif applies the stored rotation and mirroring itself.
     heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
+    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code
         != heif_error_Ok)
         return std::nullopt;
     std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
 
     int stride = 0;
     const uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (!pixels || width <= 0 || height <= 0)
+    const int decodedWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int decodedHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
+    if (!pixels || decodedWidth <= 0 || decodedHeight <= 0)
         return std::nullopt;
 
     // libheif's own scaler is nearest-neighbour; Qt scales smoothly. The wrapper does not
     // own the pixels, so the result must be a copy either way.
-    const QImage wrapped(pixels, width, height, stride, QImage::Format_RGBX8888);
-    const QSize target = fitted(wrapped.size(), maxSide);
-    QImage result = target == wrapped.size()
-                        ? wrapped.copy()
-                        : wrapped.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage wrapped(pixels, decodedWidth, decodedHeight, stride, QImage::Format_RGB888);
+    const QSize decodedTarget = fitted(wrapped.size(), maxSide);
+    QImage result = decodedTarget == wrapped.size()
+                        ? wrapped.convertToFormat(QImage::Format_RGBX8888)
+                        : wrapped.scaled(decodedTarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGBX8888);
     if (result.isNull())
         return std::nullopt;
     return result;
 }
 
-// A JPEG cut off inside its picture data decodes "successfully" with a grey remainder.
-// The last scan must be followed by an end-of-image marker; neither marker can occur
-// inside entropy-coded data, and an embedded thumbnail ends before the main scan starts.
-bool isCutOffJpeg(const QString& path)
+// The stored orientation, applied the way Qt's readers apply it.
+QImage upright(QImage image, QImageIOHandler::Transformations orientation)
 {
-    constexpr qint64 kLargestChecked = 512LL * 1024 * 1024;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestChecked)
-        return false;
-    const QByteArray bytes = file.readAll();
-    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
-    const qsizetype lastEnd = bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
-    return lastScan >= 0 && lastEnd < lastScan;
+    if (orientation == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    image = image.mirrored(orientation.testFlag(QImageIOHandler::TransformationMirror),
+                           orientation.testFlag(QImageIOHandler::TransformationFlip));
+    if (orientation.testFlag(QImageIOHandler::TransformationRotate90))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
 }
 
-std::optional<QImage> loadWithQt(const QString& path, int maxSide)
+std::optional<QImage> loadJpeg(const QByteArray& bytes, int maxSide)
 {
-    QImageReader reader(path);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    const QSize stored = reader.size();
+    if (!stored.isValid() || !plausible(stored.width(), stored.height()))
+        return std::nullopt;
+    // The reader only looks at the header here, for the orientation.
+    const QImageIOHandler::Transformations orientation = reader.transformation();
+    const std::optional<QImage> image = decodeJpeg(bytes, maxSide, kDecodeBudgetBytes);
+    if (!image)
+        return std::nullopt;
+    return reduced(upright(*image, orientation), maxSide);
+}
+
+void limitQtDecoders()
+{
+    // The limit is one for the whole process: set once, never changed while decoding.
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(int(kDecodeBudgetBytes / (1024 * 1024))); });
+}
+
+std::optional<QImage> loadWithQt(QIODevice& file, int maxSide)
+{
+    limitQtDecoders();
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
-    reader.setAllocationLimit(kAllocationLimitMegabytes);
 
     // The scaled size is in stored orientation; the rotation comes after it.
     const QSize stored = reader.size();
@@ -135,9 +172,8 @@ std::optional<QImage> loadWithQt(const QString& path, int maxSide)
             return std::nullopt;
         reader.setScaledSize(fitted(stored, maxSide));
     }
-    const bool isJpeg = reader.format() == "jpeg";
     const QImage image = reader.read();
-    if (image.isNull() || (isJpeg && isCutOffJpeg(path)))
+    if (image.isNull())
         return std::nullopt;
     // Formats that report no size up front were decoded whole.
     return reduced(image, maxSide);
@@ -149,9 +185,20 @@ std::optional<QImage> loadReducedImage(const QString& path, int maxSide)
 {
     if (maxSide <= 0)
         return std::nullopt;
-    if (isHeif(path))
-        return loadHeif(path, maxSide);
-    return loadWithQt(path, maxSide);
+    const std::unique_ptr<QFile> file = openOutsideFile(path);
+    if (!file)
+        return std::nullopt;
+    const QByteArray head = file->peek(64);
+    if (!isHeif(head) && !isJpeg(head))
+        return loadWithQt(*file, maxSide);
+    // Compressed photos are a fraction of their decoded size: a file larger than the
+    // budget cannot be decoded within it.
+    if (file->size() > kDecodeBudgetBytes)
+        return std::nullopt;
+    const QByteArray bytes = file->readAll();
+    if (file->error() != QFileDevice::NoError)
+        return std::nullopt;
+    return isHeif(head) ? loadHeif(bytes, maxSide) : loadJpeg(bytes, maxSide);
 }
 
 } // namespace rodad

@@ -1,17 +1,62 @@
 #include "platform/FileText.h"
 
-#include <QFile>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace rodad {
 
+int keepIfRegularFile(int fd, struct stat& info)
+{
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISREG(info.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int openRegularFileAt(int dir, const char* name, int extraFlags, struct stat& info)
+{
+    const int statFlags = (extraFlags & O_NOFOLLOW) != 0 ? AT_SYMLINK_NOFOLLOW : 0;
+    if (::fstatat(dir, name, &info, statFlags) != 0)
+        return -1;
+    if (!S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // O_NONBLOCK: should a FIFO take the file's place after the look, the open still returns.
+    return keepIfRegularFile(::openat(dir, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags), info);
+}
+
+std::unique_ptr<QFile> openOutsideFile(const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:")))
+        return file->open(QIODevice::ReadOnly) ? std::move(file) : nullptr;
+    struct stat info {};
+    const int fd = openRegularFileAt(AT_FDCWD, QFile::encodeName(path).constData(), 0, info);
+    if (fd < 0)
+        return nullptr;
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::unique_ptr<QFile> file = openOutsideFile(path);
+    if (!file)
         return std::nullopt;
     // sysfs and procfs report a size of 4096 or 0, so read up to the limit rather than trusting size().
-    QByteArray data = file.read(maxBytes + 1);
-    if (data.size() > maxBytes || file.error() != QFileDevice::NoError)
+    QByteArray data = file->read(maxBytes + 1);
+    if (data.size() > maxBytes || file->error() != QFileDevice::NoError)
         return std::nullopt;
     return data;
 }

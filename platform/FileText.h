@@ -1,14 +1,39 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace rodad {
 
-// Reads a small system file (sysfs, procfs, preferences). None when it cannot be read
-// or is larger than maxBytes, so a broken fixture or device node never stalls a reader.
+// Every file of outside origin (the inspected machine's files, sysfs fixtures, picked
+// photos and logos, settings, documents, archive cards) is read through these: only a
+// regular file is read, so a FIFO, device or socket in its place can never block or
+// stream forever. The type is looked at before opening (a device is never opened),
+// the open itself is non-blocking, and the type is checked again on the open file,
+// so nothing swapped in between is read either.
+
+// fd when it is open on a regular file; otherwise closes it and returns -1 (errno
+// EINVAL for a file of another kind).
+int keepIfRegularFile(int fd, struct stat& info);
+
+// Opens name relative to dir (AT_FDCWD: the working folder, or an absolute name)
+// read-only, non-blocking and not inherited by child processes; extraFlags adds to
+// that (O_NOFOLLOW). -1 with errno unless it is a regular file.
+int openRegularFileAt(int dir, const char* name, int extraFlags, struct stat& info);
+
+// The file opened for reading; a link to a regular file is followed. Qt resource
+// paths (":/...") are opened as such. None when it cannot be opened or is not a
+// regular file.
+std::unique_ptr<QFile> openOutsideFile(const QString& path);
+
+// Reads a small file (sysfs, procfs, preferences, documents). None when it cannot be
+// read, is not a regular file or is larger than maxBytes.
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes = 4 * 1024 * 1024);
 
 // The file's text trimmed of white space and line ends; none when unreadable or empty.

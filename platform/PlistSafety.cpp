@@ -1,5 +1,6 @@
 #include "platform/PlistSafety.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -180,7 +181,7 @@ private:
     uint64_t m_tableOffset = 0;
 };
 
-bool binaryIsSafe(const unsigned char* data, size_t size, int maxDepth)
+bool binaryIsSafe(const unsigned char* data, size_t size, int maxDepth, qint64 maxNodes)
 {
     BinaryPlist plist(data, size);
     if (!plist.readTrailer())
@@ -188,17 +189,23 @@ bool binaryIsSafe(const unsigned char* data, size_t size, int maxDepth)
 
     constexpr int kUnknown = -1;
     constexpr int kOnPath = -2;  // a reference back to an object on the path is a cycle
-    std::vector<int> depth(static_cast<size_t>(plist.objectCount()), kUnknown);
+    const auto objects = static_cast<size_t>(plist.objectCount());
+    std::vector<int> depth(objects, kUnknown);
+    // Nodes of each finished object's tree once every shared reference is copied out, as
+    // libplist does; capped just above the budget so the sums cannot overflow.
+    std::vector<qint64> nodes(objects, 0);
+    const auto capped = [maxNodes](qint64 count) { return std::min(count, maxNodes + 1); };
 
     struct Frame {
         uint64_t index;
         std::vector<uint64_t> children;
         size_t next = 0;
         int deepest = 0;
+        qint64 nodes = 1;
     };
     std::vector<Frame> path;
     auto enter = [&](uint64_t index) {
-        Frame frame{index, {}, 0, 0};
+        Frame frame{index, {}, 0, 0, 1};
         if (!plist.children(index, frame.children))
             return false;
         depth[index] = kOnPath;
@@ -212,32 +219,38 @@ bool binaryIsSafe(const unsigned char* data, size_t size, int maxDepth)
         Frame& frame = path.back();
         if (frame.next == frame.children.size()) {
             const int own = frame.deepest + 1;
+            const qint64 count = frame.nodes;
             depth[frame.index] = own;
+            nodes[frame.index] = count;
             path.pop_back();
-            if (!path.empty())
-                path.back().deepest = std::max(path.back().deepest, own);
+            if (path.empty())
+                return count <= maxNodes;
+            path.back().deepest = std::max(path.back().deepest, own);
+            path.back().nodes = capped(path.back().nodes + count);
             continue;
         }
         const uint64_t child = frame.children[frame.next++];
         if (depth[child] == kOnPath)
             return false;
-        if (depth[child] >= 0)
+        if (depth[child] >= 0) {
             frame.deepest = std::max(frame.deepest, depth[child]);
-        else if (!enter(child))
+            frame.nodes = capped(frame.nodes + nodes[child]);
+        } else if (!enter(child)) {
             return false;
+        }
     }
     return true;
 }
 
 } // namespace
 
-bool isSafeForPlistParser(const QByteArray& bytes, int maxDepth)
+bool isSafeForPlistParser(const QByteArray& bytes, int maxDepth, qint64 maxNodes)
 {
     const char* begin = bytes.constData();
     const char* end = begin + bytes.size();
     if (startsWith(begin, end, "bplist00"))
         return binaryIsSafe(reinterpret_cast<const unsigned char*>(begin), static_cast<size_t>(bytes.size()),
-                                   maxDepth);
+                            maxDepth, maxNodes);
     return xmlIsSafe(begin, end, maxDepth);
 }
 

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QSettings>
@@ -20,11 +19,14 @@ namespace {
 
 constexpr int kLogoMaxPixels = 900;
 
-// A stored value that is not text counts as missing.
+// A stored value that is not text counts as missing. A value edited by hand with a comma
+// in it ("Via Roma 1, 20100 Milano") is read by QSettings as a list: its items are joined back.
 QString settingText(const QSettings& settings, const QString& key)
 {
     const QVariant value = settings.value(key);
     switch (value.typeId()) {
+    case QMetaType::QStringList:
+        return value.toStringList().join(QStringLiteral(", ")).trimmed();
     case QMetaType::QString:
     case QMetaType::QByteArray:
     case QMetaType::Int:
@@ -83,15 +85,9 @@ QString ShopProfile::logoURL()
 
 std::optional<QImage> ShopProfile::loadLogo()
 {
-    const QString path = logoURL();
-    if (!QFileInfo::exists(path))
-        return std::nullopt;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
+    // Read like a picked image: a FIFO or a decoding bomb put in its place is refused.
+    // The stored logo is never larger than this, so nothing is reduced.
+    return loadReducedImage(logoURL(), kLogoMaxPixels);
 }
 
 std::optional<LogoError> ShopProfile::saveLogo(const QString& pickedFile)

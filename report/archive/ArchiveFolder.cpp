@@ -1,5 +1,7 @@
 #include "report/archive/ArchiveFolder.h"
 
+#include "platform/FileText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -68,27 +70,13 @@ int openSubfolder(int dir, const char* name)
     return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The open file when it is a regular file, else -1 with EINVAL.
-int keepIfRegular(int fd, struct stat& info)
-{
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISREG(info.st_mode) ? errno : EINVAL;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
-}
-
 // O_NONBLOCK keeps a FIFO from stalling the open.
 constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 // A regular file directly inside dir.
 int openRegularFile(int dir, const char* name, struct stat& info)
 {
-    return keepIfRegular(::openat(dir, name, kReadFlags), info);
+    return openRegularFileAt(dir, name, O_NOFOLLOW, info);
 }
 
 // A regular file in a folder directly inside dir, refusing a link anywhere on the way:
@@ -103,7 +91,7 @@ int openRegularFileInFolder(int dir, const char* folder, const char* name, struc
         const QByteArray path = QByteArray(folder) + '/' + name;
         const int fd = int(::syscall(SYS_openat2, dir, path.constData(), &how, sizeof how));
         if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
-            return keepIfRegular(fd, info);
+            return keepIfRegularFile(fd, info);
         hasOpenat2 = false;  // an older kernel, or a sandbox that refuses the call
     }
     const Descriptor inner(openSubfolder(dir, folder));
@@ -144,11 +132,10 @@ int copyAll(int from, int to)
     }
 }
 
-// Fills a new temporary file beside name in dir, then renames it over name, so the old
-// file stays whole until the new one is complete. Returns errno, 0 on success.
-int replaceAtomically(int dir, const QByteArray& name, const std::function<int(int)>& fill)
+// Fills a new temporary file beside name in dir and closes it; its name is left in
+// temporary. Returns errno, 0 on success (no temporary is left on failure).
+int stageFile(int dir, const QByteArray& name, const std::function<int(int)>& fill, QByteArray& temporary)
 {
-    QByteArray temporary;
     Descriptor file;
     for (int attempt = 0; attempt < 16 && !file.isOpen(); ++attempt) {
         temporary = '.' + name + ".tmp-"
@@ -165,10 +152,80 @@ int replaceAtomically(int dir, const QByteArray& name, const std::function<int(i
         error = errno;
     if (::close(file.release()) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::renameat(dir, temporary.constData(), dir, name.constData()) != 0)
-        error = errno;
     if (error != 0)
         ::unlinkat(dir, temporary.constData(), 0);
+    return error;
+}
+
+// Fills a new temporary file beside name in dir, then renames it over name, so the old
+// file stays whole until the new one is complete. Returns errno, 0 on success.
+int replaceAtomically(int dir, const QByteArray& name, const std::function<int(int)>& fill)
+{
+    QByteArray temporary;
+    if (const int error = stageFile(dir, name, fill, temporary))
+        return error;
+    if (::renameat(dir, temporary.constData(), dir, name.constData()) == 0)
+        return 0;
+    const int error = errno;
+    ::unlinkat(dir, temporary.constData(), 0);
+    return error;
+}
+
+// One file of a pair: staged under a temporary name, then put in place.
+struct PairFile {
+    QByteArray name;
+    std::function<int(int)> fill;
+    QByteArray temporary;
+    bool staged = false;
+    bool placed = false;
+    bool exchanged = false;  // the temporary name now holds the earlier file
+};
+
+// Puts a staged file in place. An earlier regular file is exchanged with it rather than
+// overwritten, so it can be put back should the other file of the pair fail.
+int putInPlace(int dir, PairFile& file)
+{
+    struct stat info {};
+    if (::fstatat(dir, file.name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+        if (::renameat2(dir, file.temporary.constData(), dir, file.name.constData(), RENAME_EXCHANGE) == 0) {
+            file.placed = file.exchanged = true;
+            return 0;
+        }
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+        // A file system without exchange: the earlier file is simply replaced.
+    }
+    if (::renameat(dir, file.temporary.constData(), dir, file.name.constData()) != 0)
+        return errno;
+    file.placed = true;
+    return 0;
+}
+
+// Stages every file in full, then puts them in place; on any failure what was put in
+// place is taken back, so dir keeps its earlier files or has all the new ones.
+int replaceTogether(int dir, std::vector<PairFile>& files)
+{
+    int error = 0;
+    for (PairFile& file : files) {
+        if ((error = stageFile(dir, file.name, file.fill, file.temporary)) != 0)
+            break;
+        file.staged = true;
+    }
+    for (PairFile& file : files) {
+        if (error != 0 || (error = putInPlace(dir, file)) != 0)
+            break;
+    }
+    for (auto file = files.rbegin(); error != 0 && file != files.rend(); ++file) {
+        if (file->exchanged)
+            ::renameat2(dir, file->temporary.constData(), dir, file->name.constData(), RENAME_EXCHANGE);
+        else if (file->placed)
+            ::unlinkat(dir, file->name.constData(), 0);
+    }
+    // What is left under a temporary name is an earlier file or a new one not kept.
+    for (const PairFile& file : files) {
+        if (file.staged && (file.exchanged || !file.placed))
+            ::unlinkat(dir, file.temporary.constData(), 0);
+    }
     return error;
 }
 
@@ -228,23 +285,13 @@ int openItemFolder(const QString& archive, const QString& item)
     return fd;
 }
 
-// Replaces item/file inside the archive folder through fill(temporary file).
-FileError replaceInItem(const QString& archive, const QString& item, const char* file,
-                        const std::function<int(int)>& fill)
-{
-    const Descriptor folder(openItemFolder(archive, item));
-    if (!folder.isOpen())
-        return described(errno);
-    return described(replaceAtomically(folder.get(), QByteArray(file), fill));
-}
-
 } // namespace
 
 ArchiveFolder::ArchiveFolder(QString path) : m_path(std::move(path)) {}
 
-std::vector<QByteArray> ArchiveFolder::readEachItem(const char* file, qint64 maxBytes) const
+std::vector<ArchiveFolder::ItemFile> ArchiveFolder::readEachItem(const char* file, qint64 maxBytes) const
 {
-    std::vector<QByteArray> contents;
+    std::vector<ItemFile> contents;
     const int fd = openFolder(m_path);
     if (fd < 0)
         return contents;
@@ -282,41 +329,43 @@ std::vector<QByteArray> ArchiveFolder::readEachItem(const char* file, qint64 max
         if (failed)
             continue;
         bytes.truncate(total);
-        contents.push_back(std::move(bytes));
+        contents.push_back({QFile::decodeName(item->d_name), std::move(bytes)});
     }
     return contents;
 }
 
-FileError ArchiveFolder::makeItemFolder(const QString& item) const
+FileError ArchiveFolder::replacePair(const QString& item, const char* copiedFile, const QString& sourcePath,
+                                     const char* writtenFile, const QByteArray& bytes) const
 {
+    struct stat sourceInfo {};
+    const Descriptor source(openRegularFileAt(AT_FDCWD, QFile::encodeName(sourcePath).constData(), 0, sourceInfo));
+    if (!source.isOpen())
+        return described(errno);
     if (const int error = makeFolders(m_path))
         return described(error);
     const Descriptor base(openFolder(m_path));
     if (!base.isOpen())
         return described(errno);
-    if (::mkdirat(base.get(), QFile::encodeName(item).constData(), 0777) != 0 && errno != EEXIST)
+    const QByteArray name = QFile::encodeName(item);
+    const bool created = ::mkdirat(base.get(), name.constData(), 0777) == 0;
+    if (!created && errno != EEXIST)
         return described(errno);
-    return std::nullopt;
-}
 
-FileError ArchiveFolder::replaceWithCopy(const QString& item, const char* file,
-                                         const QString& sourcePath) const
-{
-    const Descriptor source(
-        ::open(QFile::encodeName(sourcePath).constData(), O_RDONLY | O_CLOEXEC));
-    if (!source.isOpen())
-        return described(errno);
-    return replaceInItem(m_path, item, file, [&source](int target) {
-        return copyAll(source.get(), target);
-    });
-}
-
-FileError ArchiveFolder::replaceWithBytes(const QString& item, const char* file,
-                                          const QByteArray& bytes) const
-{
-    return replaceInItem(m_path, item, file, [&bytes](int target) {
-        return writeAll(target, bytes.constData(), static_cast<size_t>(bytes.size()));
-    });
+    const Descriptor folder(openSubfolder(base.get(), name.constData()));
+    int error = folder.isOpen() ? 0 : errno;
+    if (error == 0) {
+        std::vector<PairFile> files(2);
+        files[0].name = copiedFile;
+        files[0].fill = [&source](int target) { return copyAll(source.get(), target); };
+        files[1].name = writtenFile;
+        files[1].fill = [&bytes](int target) {
+            return writeAll(target, bytes.constData(), static_cast<size_t>(bytes.size()));
+        };
+        error = replaceTogether(folder.get(), files);
+    }
+    if (error != 0 && created)
+        removeTree(base.get(), name.constData());
+    return described(error);
 }
 
 FileError ArchiveFolder::copyOut(const QString& item, const char* file,

@@ -4,6 +4,7 @@
 #include "engine/Formatting.h"
 #include "platform/Dialogs.h"
 
+#include <QFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -16,12 +17,19 @@ namespace {
 const char kPdfName[] = "report.pdf";
 const char kCardName[] = "scheda.json";
 
-// Operations only ever address folders directly inside the archive folder.
+// Operations only ever address folders directly inside the archive folder, and only
+// ids the file system can hold as a folder name of their own: at most 255 bytes, and
+// converted back to the same id (two ids with lone surrogates would share one folder).
 FileError refuseUnsafe(const QString& id)
 {
-    if (isSafeArchiveID(id))
-        return std::nullopt;
-    return qt_error_string(EINVAL);
+    if (!isSafeArchiveID(id))
+        return qt_error_string(EINVAL);
+    const QByteArray name = QFile::encodeName(id);
+    if (name.size() > 255)
+        return qt_error_string(ENAMETOOLONG);
+    if (QFile::decodeName(name) != id)
+        return qt_error_string(EILSEQ);
+    return std::nullopt;
 }
 
 } // namespace
@@ -102,11 +110,7 @@ void ReportArchive::add(const ArchiveEntry& entry, const QString& pdfPath)
 {
     FileError error = refuseUnsafe(entry.id);
     if (!error)
-        error = m_folder.makeItemFolder(entry.id);
-    if (!error)
-        error = m_folder.replaceWithCopy(entry.id, kPdfName, pdfPath);
-    if (!error)
-        error = m_folder.replaceWithBytes(entry.id, kCardName, encodeArchiveCard(entry));
+        error = m_folder.replacePair(entry.id, kPdfName, pdfPath, kCardName, encodeArchiveCard(entry));
     if (error) {
         fail(QStringLiteral("Il PDF è stato creato, ma non è stato possibile salvarlo nell'archivio: "),
              *error);
@@ -118,9 +122,11 @@ void ReportArchive::add(const ArchiveEntry& entry, const QString& pdfPath)
 void ReportArchive::reload()
 {
     std::vector<ArchiveEntry> loaded;
-    for (const QByteArray& card : m_folder.readEachItem(kCardName, kMaxCardBytes)) {
-        std::optional<ArchiveEntry> entry = decodeArchiveCard(card);
-        if (entry && isSafeArchiveID(entry->id))
+    for (const ArchiveFolder::ItemFile& card : m_folder.readEachItem(kCardName, kMaxCardBytes)) {
+        // A card found in a folder of another name (a copy made by hand) is skipped like a
+        // broken one: its id would lead delete and copy to the other report's folder.
+        std::optional<ArchiveEntry> entry = decodeArchiveCard(card.bytes);
+        if (entry && entry->id == card.item && !refuseUnsafe(entry->id))
             loaded.push_back(std::move(*entry));
     }
     sortNewestFirst(loaded);

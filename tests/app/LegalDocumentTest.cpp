@@ -6,6 +6,7 @@
 #include "app/components/CapsuleButton.h"
 #include "app/components/SegmentedPicker.h"
 
+#include "support/NonFiles.h"
 #include "support/TempTree.h"
 
 #include <QScrollBar>
@@ -66,6 +67,14 @@ TEST(LegalDocument, MissingOrInvalidFilesGiveTheFallback)
     folders.folder(QStringLiteral("PRIVACY.md"));
     EXPECT_EQ(loadLegalText(LegalDocument::privacy, folders.path()), fallback);
     EXPECT_EQ(loadLegalText(LegalDocument::eula, tree.path(QStringLiteral("nowhere"))), fallback);
+
+    // A FIFO would block a plain read forever; an endless device would never end.
+    TempTree nonFiles;
+    const QString fifo = makeFifo(nonFiles, QStringLiteral("EULA.md"));
+    linkToEndlessDevice(nonFiles, QStringLiteral("PRIVACY.md"));
+    EXPECT_EQ(returnsWithoutBlocking(fifo, [&] { return loadLegalText(LegalDocument::eula, nonFiles.path()); }),
+              fallback);
+    EXPECT_EQ(loadLegalText(LegalDocument::privacy, nonFiles.path()), fallback);
 }
 
 TEST(LegalWindow, PickerShowsEachDocumentFromItsFirstLine)

@@ -1,5 +1,6 @@
 #include "platform/PlistSafety.h"
 #include "platform/PropertyList.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ void appendBigEndian(QByteArray& out, quint64 value, int width)
         out.append(static_cast<char>((value >> shift) & 0xFF));
 }
 
-// A binary list of arrays, each holding the next one; the last holds `tail`
-// references back to object `tailTarget` (none when negative).
-QByteArray binaryNest(quint32 levels, int tailTarget = -1)
+// A binary list of arrays, each holding `fanOut` references to the next one; the last
+// holds a reference back to object `tailTarget` (none when negative).
+QByteArray binaryNest(quint32 levels, int tailTarget = -1, int fanOut = 1)
 {
     QByteArray out = "bplist00";
     std::vector<quint64> offsets;
@@ -31,8 +32,9 @@ QByteArray binaryNest(quint32 levels, int tailTarget = -1)
         offsets.push_back(static_cast<quint64>(out.size()));
         const bool last = i + 1 == levels;
         if (!last) {
-            out.append(static_cast<char>(0xA1));
-            appendBigEndian(out, i + 1, 4);
+            out.append(static_cast<char>(0xA0 | fanOut));
+            for (int ref = 0; ref < fanOut; ++ref)
+                appendBigEndian(out, i + 1, 4);
         } else if (tailTarget >= 0) {
             out.append(static_cast<char>(0xA1));
             appendBigEndian(out, static_cast<quint64>(tailTarget), 4);
@@ -130,4 +132,24 @@ TEST(PropertyListSafety, TextsWithANulCharacterAreRefused)
 
     EXPECT_EQ(parsePropertyList(binaryText(char(0x53), "abc")), QVariant(QStringLiteral("abc")));
     EXPECT_EQ(parsePropertyList(binaryText(char(0x62), QByteArray("\0a\0\xe9", 4))), QVariant(QStringLiteral("a\u00e9")));
+}
+
+TEST(PropertyListSafety, SharedObjectsCountOncePerReference)
+{
+    // Each array holds the next one twice: 24 levels are 2^24 - 1 nodes once copied out,
+    // from a file of a few hundred bytes (also a seed of the property-list fuzz target).
+    const QByteArray bomb = fixture(QStringLiteral("plist/shared-objects.bin"));
+    ASSERT_EQ(bomb, binaryNest(24, -1, 2));
+    EXPECT_FALSE(isSafeForPlistParser(bomb, 256));
+    EXPECT_FALSE(parsePropertyList(bomb));
+
+    // The budget is exact: 4 levels are 1 + 2 + 4 + 8 nodes.
+    EXPECT_TRUE(isSafeForPlistParser(binaryNest(4, -1, 2), 256, 15));
+    EXPECT_FALSE(isSafeForPlistParser(binaryNest(4, -1, 2), 256, 14));
+
+    // Modest sharing is a valid list and parses in full.
+    const std::optional<QVariant> shared = parsePropertyList(binaryNest(10, -1, 2));
+    ASSERT_TRUE(shared);
+    ASSERT_EQ(shared->toList().size(), 2);
+    EXPECT_EQ(depthOf(shared->toList().at(1)), 8);
 }

@@ -160,11 +160,11 @@ TEST_F(ArchiveStore, AddIntoAnArchiveFolderThatIsAFileFails)
     EXPECT_EQ(contents(archivePath()), "not a folder");
 }
 
-TEST_F(ArchiveStore, ReloadSkipsBrokenCardsAndFindsFilesByTheCardsId)
+TEST_F(ArchiveStore, ReloadSkipsBrokenCardsAndCardsInAFolderOfAnotherName)
 {
     const ArchiveEntry good = sampleEntry("VXR-20260301-GOOD", utc(2026, 3, 1));
     writeCard(good.id, encodeArchiveCard(good));
-    // Found in a folder of another name: listed under its id, its PDF looked for there.
+    // Found in a folder of another name: its id would lead to a folder it is not in.
     const ArchiveEntry moved = sampleEntry("VXR-20260302-MOVE", utc(2026, 3, 2));
     writeCard("renamed by hand", encodeArchiveCard(moved));
 
@@ -186,9 +186,9 @@ TEST_F(ArchiveStore, ReloadSkipsBrokenCardsAndFindsFilesByTheCardsId)
     writeCard("junk", QByteArray(70000, '\x9c'));
 
     ReportArchive archive(archivePath());
-    EXPECT_EQ(ids(archive.entries()), (QStringList{moved.id, good.id}));
+    EXPECT_EQ(ids(archive.entries()), QStringList{good.id});
     EXPECT_FALSE(archive.lastError().has_value());
-    EXPECT_EQ(archive.pdfURL(archive.entries().front()).toLocalFile(), reportFolder(moved.id) + "/report.pdf");
+    EXPECT_EQ(archive.pdfURL(archive.entries().front()).toLocalFile(), reportFolder(good.id) + "/report.pdf");
 }
 
 TEST_F(ArchiveStore, NothingInTheFolderLeadsOutsideIt)

@@ -2,13 +2,16 @@
 
 #include "report/NotificationCenter.h"
 #include "report/ShopProfile.h"
+#include "support/NonFiles.h"
 #include "support/TempTree.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSettings>
 #include <QSignalSpy>
 
 #include "support/QtPrint.h"
@@ -71,7 +74,8 @@ TEST_F(ShopProfileTest, LoadTrimsEveryTextAndFallsBackToTheBuiltInDisclaimer)
         {"missing", QVariant(), ShopProfile::defaultDisclaimer()},
         {"only blanks and line breaks", QStringLiteral("  \n\t \n "), ShopProfile::defaultDisclaimer()},
         {"surrounded by blank lines", QStringLiteral("\n\n Garanzia di 12 mesi. \n\n"), QStringLiteral("Garanzia di 12 mesi.")},
-        {"not a text", QStringList{QStringLiteral("a"), QStringLiteral("b")}, ShopProfile::defaultDisclaimer()},
+        {"not a text", QVariantMap{{QStringLiteral("a"), 1}}, ShopProfile::defaultDisclaimer()},
+        {"a list", QStringList{QStringLiteral(" a"), QStringLiteral("b ")}, QStringLiteral("a, b")},
     };
     for (const Case& c : disclaimers) {
         resetShopSettings();
@@ -189,6 +193,41 @@ TEST_F(ShopProfileTest, ADamagedLogoFileLoadsAsNoLogo)
     file.write("\x89PNG broken");
     file.close();
     EXPECT_FALSE(ShopProfile::loadLogo().has_value());
+}
+
+TEST_F(ShopProfileTest, AnAddressWithACommaWrittenByHandIsReadWhole)
+{
+    QString path;
+    {
+        QSettings settings;
+        settings.setValue(QStringLiteral("shop.name"), QStringLiteral("Mela Usata"));
+        settings.sync();
+        path = settings.fileName();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("shop.address=Via Roma 1, 20100 Milano\nshop.contact=011 123456\n");
+    file.close();
+    const ShopProfile profile = ShopProfile::load();
+    EXPECT_EQ(profile.address, QStringLiteral("Via Roma 1, 20100 Milano"));
+    EXPECT_EQ(profile.contact, QStringLiteral("011 123456"));
+    EXPECT_EQ(profile.name, QStringLiteral("Mela Usata"));
+}
+
+TEST_F(ShopProfileTest, ALogoOrPickThatIsNotAFileIsRefusedWithoutBlocking)
+{
+    const TempTree tree;
+    QDir().mkpath(QFileInfo(ShopProfile::logoURL()).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ShopProfile::logoURL()).constData(), 0600), 0);
+    EXPECT_EQ(returnsWithoutBlocking(ShopProfile::logoURL(), [] { return ShopProfile::loadLogo(); }), std::nullopt);
+    QFile::remove(ShopProfile::logoURL());
+
+    const QString picked = makeFifo(tree, QStringLiteral("picked.png"));
+    const std::optional<LogoError> error =
+        returnsWithoutBlocking(picked, [&] { return ShopProfile::saveLogo(picked); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, LogoError::Kind::unreadableImage);
+    EXPECT_FALSE(QFileInfo::exists(ShopProfile::logoURL()));
 }
 
 } // namespace
