@@ -11,6 +11,7 @@
 #include "functional/audio/ToneSource.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -52,6 +54,8 @@ bool ensurePrivateAudioServer()
         return server->state() == QProcess::Running;
     root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/rodad-bench-XXXXXX"));
     QDir(root->path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(root->filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir(root->path()).mkpath(QStringLiteral("home"));
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root->filePath(QStringLiteral("runtime")));
@@ -59,9 +63,11 @@ bool ensurePrivateAudioServer()
     server = new QProcess;
     server->setProcessEnvironment(environment);
     server->start(QStringLiteral("pulseaudio"), privateAudioServerArguments());
+    if (!server->waitForStarted(5000))
+        return false;
     const QString socket = root->filePath(QStringLiteral("runtime/pulse/native"));
     ::setenv("PULSE_SERVER", qPrintable(QStringLiteral("unix:") + socket), 1);
-    for (int i = 0; i < 200 && QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0; ++i)
+    for (int i = 0; i < 200 && QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("stat")}) != 0; ++i)
         QThread::msleep(50);
     QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("mic")});
     return server->state() == QProcess::Running;
@@ -121,11 +127,19 @@ void BM_OpenSpeakerViewToFirstSound(benchmark::State& state)
         state.SkipWithError("pulseaudio did not start");
         return;
     }
+    // Silence keeps the output running, so its monitor delivers from the first moment.
+    QProcess carrier;
+    carrier.setStandardInputFile(QStringLiteral("/dev/zero"));
+    carrier.start(QStringLiteral("pacat"), {QStringLiteral("--playback"), QStringLiteral("--device=out"),
+                                            QStringLiteral("--raw"), QStringLiteral("--latency-msec=20")});
+    carrier.waitForStarted();
+    double fastest = 1e9;
     for (auto _ : state) {
         QProcess monitor;
         monitor.start(QStringLiteral("parec"), {QStringLiteral("--device=out.monitor"), QStringLiteral("--raw"),
                                                 QStringLiteral("--format=float32le"), QStringLiteral("--channels=2"),
-                                                QStringLiteral("--latency-msec=5")});
+                                                QStringLiteral("--latency-msec=5"),
+                                                QStringLiteral("--process-time-msec=5")});
         monitor.waitForStarted();
         QThread::msleep(200);
         monitor.readAllStandardOutput();
@@ -149,10 +163,14 @@ void BM_OpenSpeakerViewToFirstSound(benchmark::State& state)
                 heard = heard || std::abs(sample) > 0.01f;
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        fastest = std::min(fastest, double(clock.nsecsElapsed()) / 1e6);
         delete view;
         monitor.kill();
         monitor.waitForFinished();
     }
+    carrier.kill();
+    carrier.waitForFinished();
+    state.counters["fastest_ms"] = fastest;
 }
 BENCHMARK(BM_OpenSpeakerViewToFirstSound)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 

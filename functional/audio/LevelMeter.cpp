@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ namespace {
 constexpr int kHeight = 14;
 constexpr int kMaxWidth = 460;
 constexpr int kSlideMilliseconds = 50;
+constexpr int kFrameMilliseconds = 16;
 
 QPainterPath capsule(const QRectF& rect)
 {
@@ -32,12 +34,6 @@ LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent)
     setMaximumWidth(kMaxWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Livello"));
-    m_animation.setDuration(kSlideMilliseconds);
-    m_animation.setEasingCurve(QEasingCurve::Linear);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_shown = value.toDouble();
-        update();
-    });
 }
 
 void LevelMeter::setLevel(double level)
@@ -45,16 +41,29 @@ void LevelMeter::setLevel(double level)
     level = std::clamp(level, 0.0, 1.0);
     if (level == m_target)
         return;
+    m_from = shownLevel();
     m_target = level;
-    m_animation.stop();
-    if (!isVisible()) {
-        m_shown = level;
-        update();
-        return;
-    }
-    m_animation.setStartValue(m_shown);
-    m_animation.setEndValue(level);
-    m_animation.start();
+    m_slide.start();
+    if (isVisible())
+        m_frames.start(kFrameMilliseconds, this);
+    update();
+}
+
+double LevelMeter::shownLevel() const
+{
+    if (!m_slide.isValid())
+        return m_target;
+    const double progress = std::min(1.0, double(m_slide.elapsed()) / kSlideMilliseconds);
+    return m_from + (m_target - m_from) * progress;
+}
+
+void LevelMeter::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_frames.timerId())
+        return QWidget::timerEvent(event);
+    if (m_slide.elapsed() >= kSlideMilliseconds)
+        m_frames.stop();
+    update();
 }
 
 QSize LevelMeter::sizeHint() const
@@ -68,7 +77,7 @@ void LevelMeter::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(rect());
     painter.fillPath(capsule(track), primaryColor(palette(), 0.08));
-    const double width = track.width() * m_shown;
+    const double width = track.width() * shownLevel();
     if (width <= 0)
         return;
     const QRectF bar(track.left(), track.top(), width, track.height());

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QVariantAnimation>
+#include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QWidget>
 
 namespace rodad {
@@ -17,13 +18,18 @@ public:
 
     QSize sizeHint() const override;
 
+    // The width drawn now, as a share of the track: on its way from the previous level.
+    double shownLevel() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
-    QVariantAnimation m_animation;
+    QBasicTimer m_frames;
+    QElapsedTimer m_slide;
+    double m_from = 0;
     double m_target = 0;
-    double m_shown = 0;
 };
 
 } // namespace rodad

@@ -62,7 +62,7 @@ void LevelProbe::stop()
 
 double LevelProbe::averagePower()
 {
-    if (!m_input)
+    if (!m_input || m_source->state() == QAudio::StoppedState)
         return m_last;
     const QByteArray bytes = m_input->readAll();
     const qsizetype count = bytes.size() / qsizetype(sizeof(qint16));

@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <span>
@@ -30,7 +31,8 @@ public:
 
 private:
     std::unique_ptr<QAudioSource> m_source;
-    QIODevice* m_input = nullptr;
+    // The source deletes its device when the input goes away; never read a dangling one.
+    QPointer<QIODevice> m_input;
     double m_last = -160;
 };
 

@@ -65,9 +65,10 @@ MicTestView::MicTestView(MicTester* tester, QWidget* parent)
     column->setSpacing(12);
 
     m_device = new QLabel(m_tester->deviceName());
+    m_device->setAlignment(Qt::AlignHCenter);
     m_device->setAccessibleName(m_device->text());
     setTextColour(m_device, secondaryTextColor(palette()));
-    column->addWidget(m_device, 0, Qt::AlignHCenter);
+    column->addWidget(m_device);
 
     m_meter = new LevelMeter;
     column->addWidget(m_meter, 0, Qt::AlignHCenter);
@@ -89,9 +90,11 @@ MicTestView::MicTestView(MicTester* tester, QWidget* parent)
     connect(m_record, &QPushButton::clicked, this, [this] { m_tester->permissionResult(true); });
     m_verdict = messageLabel(QString(), QColor());
 
-    for (QWidget* item : {m_recording, m_playing, static_cast<QWidget*>(m_denied), static_cast<QWidget*>(m_failed),
-                          static_cast<QWidget*>(m_record), static_cast<QWidget*>(m_verdict)})
+    for (QWidget* item : {m_recording, m_playing, static_cast<QWidget*>(m_record)})
         column->addWidget(item, 0, Qt::AlignHCenter);
+    // Texts that may wrap take the full width and centre their lines.
+    for (QLabel* text : {m_denied, m_failed, m_verdict})
+        column->addWidget(text);
 
     connect(m_tester, &MicTester::changed, this, &MicTestView::refresh);
     refresh();

@@ -181,14 +181,19 @@ void PrivateAudioServer::feedMicrophone(double frequency, double amplitude, doub
     auto* samples = reinterpret_cast<float*>(bytes.data());
     for (size_t i = 0; i < count; ++i)
         samples[i] = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * frequency * double(i) / kMonitorRate));
+    // From a file, not a pipe: a feed stopped half-way leaves no write pending on a dead pipe.
+    const QString tone = m_root.filePath(QStringLiteral("tone.raw"));
+    QFile file(tone);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return;
+    file.close();
     m_feed = std::make_unique<QProcess>();
+    m_feed->setStandardInputFile(tone);
     m_feed->start(QStringLiteral("pacat"),
                   {QStringLiteral("--playback"), QStringLiteral("--device=mic_feed"), QStringLiteral("--raw"),
                    QStringLiteral("--format=float32le"), QStringLiteral("--channels=1"),
                    QStringLiteral("--rate=%1").arg(kMonitorRate)});
     m_feed->waitForStarted(5000);
-    m_feed->write(bytes);
-    m_feed->closeWriteChannel();
 }
 
 void PrivateAudioServer::stopFeed()
