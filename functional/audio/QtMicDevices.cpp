@@ -50,6 +50,8 @@ public:
 
     ~QtMicRecording() override
     {
+        // Stopping below makes the recorder report; nothing of ours may answer any more.
+        QObject::disconnect(&m_recorder, nullptr, nullptr, nullptr);
         m_limit.stop();
         m_grace.stop();
         m_probe.stop();
@@ -149,6 +151,7 @@ public:
 
     ~QtMicPlayback() override
     {
+        QObject::disconnect(&m_player, nullptr, nullptr, nullptr);
         m_load.stop();
         m_player.stop();
     }
