@@ -1,6 +1,9 @@
 #include "functional/TestViewFactory.h"
 
 #include "engine/RodadModel.h"
+#include "functional/audio/MicTestView.h"
+#include "functional/audio/SpeakerTestView.h"
+#include "functional/camera/CameraTestView.h"
 #include "functional/display/DisplayTestView.h"
 #include "functional/keyboard/KeyboardTestView.h"
 #include "functional/probes/ChargerProbe.h"
@@ -43,13 +46,13 @@ QWidget* makeTestView(TestID test, RodadModel& model)
         return new DisplayTestView;
 
     case TestID::speakers:
-        return emptyArea();
+        return new SpeakerTestView;
 
     case TestID::microphone:
-        return emptyArea();
+        return new MicTestView;
 
     case TestID::camera:
-        return emptyArea();
+        return new CameraTestView;
 
     case TestID::touchID:
         return new TouchIDTestView(

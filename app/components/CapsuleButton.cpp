@@ -33,6 +33,17 @@ void CapsuleButton::setSymbol(const QString& name)
     update();
 }
 
+void CapsuleButton::setTint(const QColor& colour)
+{
+    m_tint = colour;
+    update();
+}
+
+QColor CapsuleButton::tint() const
+{
+    return m_tint.isValid() ? m_tint : brandAccent();
+}
+
 double CapsuleButton::symbolWidth() const
 {
     return m_symbol.isEmpty() ? 0 : QFontMetricsF(font()).height();
@@ -58,7 +69,7 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     QColor fill;
     QColor ink;
     if (m_style == Style::prominent) {
-        fill = brandAccent();
+        fill = tint();
         ink = Qt::white;
         if (isDown())
             fill = fill.darker(118);

@@ -17,6 +17,9 @@ public:
     // A symbol drawn before the text in the text's colour; none by default.
     void setSymbol(const QString& name);
     QString symbol() const { return m_symbol; }
+    // The fill of a prominent button; the brand accent while none is set.
+    void setTint(const QColor& colour);
+    QColor tint() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -33,6 +36,7 @@ private:
     Size m_size;
     bool m_hovered = false;
     QString m_symbol;
+    QColor m_tint;
 };
 
 } // namespace rodad

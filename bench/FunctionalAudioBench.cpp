@@ -1,0 +1,177 @@
+// The audio instruments: rendering a second of tone against real time; the level
+// probe's cost while a recording runs (CPU time of the process over four seconds with
+// and without the probe, on a private audio server); and opening the speaker view to the
+// first sound on the server's output. Targets: 200× real time, under 2 % of one core,
+// under 150 ms.
+#include "BenchApplication.h"
+#include "functional_devices/AudioServerRecipe.h"
+#include "app/components/CapsuleButton.h"
+#include "functional/audio/LevelProbe.h"
+#include "functional/audio/SpeakerTestView.h"
+#include "functional/audio/ToneSource.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace rodad;
+
+namespace {
+
+void BM_RenderOneSecondOfStereoTone(benchmark::State& state)
+{
+    ToneSource source(48000, 2);
+    source.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    source.setPan(-1);
+    std::vector<char> buffer(48000 * 2 * sizeof(float));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(source.read(buffer.data(), qint64(buffer.size())));
+        benchmark::ClobberMemory();
+    }
+    state.counters["realtime_factor"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderOneSecondOfStereoTone)->Unit(benchmark::kMicrosecond);
+
+// A private server with a null output and a virtual input (kept to the end of the process).
+bool ensurePrivateAudioServer()
+{
+    static QTemporaryDir* root = nullptr;
+    static QProcess* server = nullptr;
+    if (server)
+        return server->state() == QProcess::Running;
+    root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/rodad-bench-XXXXXX"));
+    QDir(root->path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(root->filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QDir(root->path()).mkpath(QStringLiteral("home"));
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root->filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("HOME"), root->filePath(QStringLiteral("home")));
+    server = new QProcess;
+    server->setProcessEnvironment(environment);
+    server->start(QStringLiteral("pulseaudio"), privateAudioServerArguments());
+    if (!server->waitForStarted(5000))
+        return false;
+    const QString socket = root->filePath(QStringLiteral("runtime/pulse/native"));
+    ::setenv("PULSE_SERVER", qPrintable(QStringLiteral("unix:") + socket), 1);
+    for (int i = 0; i < 200 && QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("stat")}) != 0; ++i)
+        QThread::msleep(50);
+    QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("mic")});
+    return server->state() == QProcess::Running;
+}
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU time per second of wall time while the event loop runs, reading the probe every
+// 50 ms as the meter does (or only idling, when probe is null).
+double cpuShare(LevelProbe* probe, int milliseconds)
+{
+    QElapsedTimer wall;
+    wall.start();
+    const double before = processCpuSeconds();
+    qint64 nextTick = 0;
+    while (wall.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (probe && wall.elapsed() >= nextTick) {
+            benchmark::DoNotOptimize(probe->averagePower());
+            nextTick += 50;
+        }
+        QThread::msleep(5);
+    }
+    return (processCpuSeconds() - before) / (double(wall.elapsed()) / 1000);
+}
+
+void BM_LevelProbeWhileRecording(benchmark::State& state)
+{
+    ensureBenchApplication();
+    if (!ensurePrivateAudioServer()) {
+        state.SkipWithError("pulseaudio did not start");
+        return;
+    }
+    double withProbe = 0;
+    double without = 0;
+    for (auto _ : state) {
+        without = cpuShare(nullptr, 2000);
+        LevelProbe probe(QMediaDevices::defaultAudioInput());
+        probe.start();
+        withProbe = cpuShare(&probe, 2000);
+        probe.stop();
+    }
+    state.counters["probe_core_percent"] = 100 * (withProbe - without);
+}
+BENCHMARK(BM_LevelProbeWhileRecording)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_OpenSpeakerViewToFirstSound(benchmark::State& state)
+{
+    ensureBenchApplication();
+    if (!ensurePrivateAudioServer()) {
+        state.SkipWithError("pulseaudio did not start");
+        return;
+    }
+    // Silence keeps the output running, so its monitor delivers from the first moment.
+    QProcess carrier;
+    carrier.setStandardInputFile(QStringLiteral("/dev/zero"));
+    carrier.start(QStringLiteral("pacat"), {QStringLiteral("--playback"), QStringLiteral("--device=out"),
+                                            QStringLiteral("--raw"), QStringLiteral("--latency-msec=20")});
+    carrier.waitForStarted();
+    double fastest = 1e9;
+    for (auto _ : state) {
+        QProcess monitor;
+        monitor.start(QStringLiteral("parec"), {QStringLiteral("--device=out.monitor"), QStringLiteral("--raw"),
+                                                QStringLiteral("--format=float32le"), QStringLiteral("--channels=2"),
+                                                QStringLiteral("--latency-msec=5"),
+                                                QStringLiteral("--process-time-msec=5")});
+        monitor.waitForStarted();
+        QThread::msleep(200);
+        monitor.readAllStandardOutput();
+
+        QElapsedTimer clock;
+        clock.start();
+        auto* view = new SpeakerTestView;
+        view->show();
+        for (auto* button : view->findChildren<CapsuleButton*>()) {
+            if (button->text() == QStringLiteral("Sinistra"))
+                button->click();
+        }
+        bool heard = false;
+        while (!heard && clock.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            monitor.waitForReadyRead(1);
+            const QByteArray bytes = monitor.readAllStandardOutput();
+            std::vector<float> samples(size_t(bytes.size()) / sizeof(float));
+            std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
+            for (const float sample : samples)
+                heard = heard || std::abs(sample) > 0.01f;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        fastest = std::min(fastest, double(clock.nsecsElapsed()) / 1e6);
+        delete view;
+        monitor.kill();
+        monitor.waitForFinished();
+    }
+    carrier.kill();
+    carrier.waitForFinished();
+    state.counters["fastest_ms"] = fastest;
+}
+BENCHMARK(BM_OpenSpeakerViewToFirstSound)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+} // namespace

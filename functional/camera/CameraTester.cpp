@@ -1,0 +1,71 @@
+#include "functional/camera/CameraTester.h"
+
+#include "functional/camera/CameraSession.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+namespace rodad {
+
+CameraTester::CameraTester(QObject* parent) : CameraTester(makeQtCameraSession(), parent)
+{
+}
+
+CameraTester::CameraTester(std::unique_ptr<CameraSession> session, QObject* parent)
+    : QObject(parent), m_session(std::move(session))
+{
+    m_session->onFailure = [this] {
+        // A camera that will not run (busy in another program, unplugged) is as good as none.
+        m_session->stop();
+        setPhase(Phase::missing);
+    };
+}
+
+CameraTester::~CameraTester()
+{
+    m_session->onFailure = nullptr;
+}
+
+void CameraTester::permissionResult(bool granted)
+{
+    QPointer<CameraTester> tester(this);
+    QMetaObject::invokeMethod(this, [tester, granted] {
+        if (!tester)
+            return;
+        if (granted)
+            tester->start();
+        else
+            tester->setPhase(Phase::denied);
+    }, Qt::QueuedConnection);
+}
+
+void CameraTester::start()
+{
+    if (m_configured) {
+        m_session->start();
+        setPhase(Phase::running);
+        return;
+    }
+    const std::optional<QString> name = m_session->defaultCamera();
+    if (!name || !m_session->attachDefaultCamera()) {
+        setPhase(Phase::missing);
+        return;
+    }
+    m_deviceName = *name;
+    m_configured = true;
+    m_session->start();
+    setPhase(Phase::running);
+}
+
+void CameraTester::stop()
+{
+    m_session->stop();
+}
+
+void CameraTester::setPhase(Phase phase)
+{
+    m_phase = phase;
+    emit changed();
+}
+
+} // namespace rodad

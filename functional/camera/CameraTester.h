@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace rodad {
+
+class CameraSession;
+
+// Shows the default camera's live picture: configures the session once with the camera,
+// then starts and stops it. No camera, or one that cannot be attached or started, is
+// missing.
+class CameraTester : public QObject {
+    Q_OBJECT
+public:
+    enum class Phase { idle, running, denied, missing };
+
+    explicit CameraTester(QObject* parent = nullptr);
+    explicit CameraTester(std::unique_ptr<CameraSession> session, QObject* parent = nullptr);
+    ~CameraTester() override;
+
+    Phase phase() const { return m_phase; }
+    QString deviceName() const { return m_deviceName; }
+    bool isConfigured() const { return m_configured; }
+    CameraSession& session() const { return *m_session; }
+
+    // The answer of the permission request, from any thread; handled on the tester's thread.
+    void permissionResult(bool granted);
+    void start();
+    void stop();
+
+signals:
+    void changed();
+
+private:
+    void setPhase(Phase phase);
+
+    std::unique_ptr<CameraSession> m_session;
+    Phase m_phase = Phase::idle;
+    QString m_deviceName;
+    bool m_configured = false;
+};
+
+} // namespace rodad

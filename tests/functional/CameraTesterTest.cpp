@@ -1,0 +1,134 @@
+#include "functional/camera/CameraSession.h"
+#include "functional/camera/CameraTestView.h"
+#include "functional/camera/CameraTester.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStackedLayout>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace rodad;
+using Phase = CameraTester::Phase;
+
+namespace {
+
+// A session whose camera, input and session answers the test chooses; it notes the
+// calls in order.
+class FakeCameraSession final : public CameraSession {
+public:
+    explicit FakeCameraSession(std::vector<QString>& calls) : m_calls(calls) {}
+
+    std::optional<QString> defaultCamera() override
+    {
+        m_calls.push_back(QStringLiteral("camera"));
+        return name;
+    }
+    bool attachDefaultCamera() override
+    {
+        m_calls.push_back(QStringLiteral("attach"));
+        return attaches;
+    }
+    void start() override { m_calls.push_back(QStringLiteral("start")); }
+    void stop() override { m_calls.push_back(QStringLiteral("stop")); }
+    QMediaCaptureSession* captureSession() override { return nullptr; }
+
+    std::optional<QString> name = QStringLiteral("FaceTime HD Camera");
+    bool attaches = true;
+
+private:
+    std::vector<QString>& m_calls;
+};
+
+struct CameraRig {
+    CameraRig()
+    {
+        auto fake = std::make_unique<FakeCameraSession>(calls);
+        session = fake.get();
+        tester = std::make_unique<CameraTester>(std::move(fake));
+    }
+    std::vector<QString> calls;
+    FakeCameraSession* session;
+    std::unique_ptr<CameraTester> tester;
+};
+
+} // namespace
+
+TEST(CameraTesterPhases, GrantedWithACameraConfiguresOnceAndRuns)
+{
+    CameraRig rig;
+    rig.tester->permissionResult(true);
+    EXPECT_EQ(rig.tester->phase(), Phase::idle);   // handled on the event loop
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.tester->phase(), Phase::running);
+    EXPECT_EQ(rig.tester->deviceName(), QStringLiteral("FaceTime HD Camera"));
+
+    // Leaving and coming back: stopped, then started again without a second configuration.
+    rig.tester->stop();
+    EXPECT_EQ(rig.tester->phase(), Phase::running);
+    rig.tester->permissionResult(true);
+    QCoreApplication::processEvents();
+    const std::vector<QString> expected{QStringLiteral("camera"), QStringLiteral("attach"), QStringLiteral("start"),
+                                        QStringLiteral("stop"), QStringLiteral("start")};
+    EXPECT_EQ(rig.calls, expected);
+}
+
+TEST(CameraTesterPhases, NoCameraOrRefusedInputIsMissingWithoutName)
+{
+    struct Case {
+        const char* what;
+        std::optional<QString> name;
+        bool attaches;
+    };
+    for (const Case& c : {Case{"no camera", std::nullopt, true}, Case{"input refused", QStringLiteral("USB"), false}}) {
+        CameraRig rig;
+        rig.session->name = c.name;
+        rig.session->attaches = c.attaches;
+        rig.tester->start();
+        EXPECT_EQ(rig.tester->phase(), Phase::missing) << c.what;
+        EXPECT_TRUE(rig.tester->deviceName().isEmpty()) << c.what;
+        EXPECT_FALSE(rig.tester->isConfigured()) << c.what;
+        EXPECT_EQ(std::count(rig.calls.begin(), rig.calls.end(), QStringLiteral("start")), 0) << c.what;
+    }
+}
+
+TEST(CameraTesterPhases, PermissionRefusedIsDenied)
+{
+    CameraRig rig;
+    rig.tester->permissionResult(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.tester->phase(), Phase::denied);
+    EXPECT_TRUE(rig.calls.empty());
+}
+
+TEST(CameraTesterPhases, CameraBusyOrLostAfterStartIsMissingAndStopped)
+{
+    CameraRig rig;
+    rig.tester->start();
+    ASSERT_EQ(rig.tester->phase(), Phase::running);
+    rig.session->onFailure();
+    EXPECT_EQ(rig.tester->phase(), Phase::missing);
+    EXPECT_EQ(rig.calls.back(), QStringLiteral("stop"));
+}
+
+TEST(CameraTestViewPhases, WithoutCameraShowsNotFoundOnBlackAndStopsWhenDeleted)
+{
+    CameraRig rig;
+    rig.session->name.reset();
+    auto* view = new CameraTestView(rig.tester.release());
+    view->resize(752, 400);
+    view->show();   // coming on screen asks for the camera; the answer here is yes
+    QCoreApplication::processEvents();
+    const auto* front = view->findChild<QStackedLayout*>();
+    ASSERT_NE(front, nullptr);
+    const auto* shown = qobject_cast<QLabel*>(front->currentWidget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("Nessuna fotocamera trovata."));
+    EXPECT_EQ(shown->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(front->parentWidget()->height(), 340);
+    std::vector<QString>& calls = rig.calls;
+    delete view;
+    EXPECT_EQ(calls.back(), QStringLiteral("stop"));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+// A PulseAudio server of the test's own: a null output "out" (its monitor hears the
+// speakers), a null sink "mic_feed" and a virtual source "mic" on mic_feed's monitor as
+// the default input. Its runtime folder and home are private; the process only talks to
+// it through PULSE_SERVER.
+class PrivateAudioServer {
+public:
+    PrivateAudioServer();
+    ~PrivateAudioServer();
+
+    // Starts the server and points this process at it; false with the reason when it
+    // cannot start. Must run before Qt Multimedia first asks for devices.
+    bool start(QString* error);
+    void stop();
+    bool isRunning() const;
+    // Why the last start failed.
+    QString startError() const { return m_startError; }
+
+    // Listens to the speakers: records their monitor while a silent stream keeps the
+    // output running, so silence is heard as samples, not as no data.
+    void startListening();
+    // The next stretch of the given length that the monitor delivers (interleaved stereo
+    // float at 48000 Hz), while the event loop runs; shorter only when it stalls for 5 s.
+    std::vector<float> listen(int milliseconds);
+    void stopListening();
+
+    // Plays a mono float tone (48000 Hz) into the microphone's feed until stopFeed().
+    void feedMicrophone(double frequency, double amplitude, double seconds);
+    void stopFeed();
+
+    static constexpr int kMonitorRate = 48000;
+
+private:
+    bool launch(QString* error);
+    bool runPactl(const QStringList& arguments, QString* error) const;
+
+    QTemporaryDir m_root;
+    QString m_startError;
+    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_carrier;
+    std::unique_ptr<QProcess> m_recording;
+    std::unique_ptr<QProcess> m_feed;
+    QString m_socket;
+};
+
+// The server the device tests share; started by the test environment.
+PrivateAudioServer& audioServer();
