@@ -22,19 +22,8 @@
 
 namespace rodad {
 
-namespace {
-
-// A test whose instrument is not here yet hosts an empty area, never a stand-in.
-QWidget* emptyArea()
-{
-    return new QWidget;
-}
-
-} // namespace
-
 QWidget* makeTestView(TestID test, RodadModel& model)
 {
-    Q_UNUSED(model);
     switch (test) {
     case TestID::keyboard:
         return new KeyboardTestView;
@@ -70,7 +59,8 @@ QWidget* makeTestView(TestID test, RodadModel& model)
         return new ChargingTestView(
             [battery = ProbeSources::thisMachine().battery] { return readChargerState(*battery); });
     }
-    return emptyArea();
+    // Only a value outside the enumeration gets here: an empty area, never a stand-in.
+    return new QWidget;
 }
 
 } // namespace rodad
