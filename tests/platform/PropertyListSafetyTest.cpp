@@ -147,6 +147,10 @@ TEST(PropertyListSafety, SharedObjectsCountOncePerReference)
     EXPECT_TRUE(isSafeForPlistParser(binaryNest(4, -1, 2), 256, 15));
     EXPECT_FALSE(isSafeForPlistParser(binaryNest(4, -1, 2), 256, 14));
 
+    // The fuzzer's variant: one level turned into a UID leaves 2^17 nodes, which took libplist
+    // and the conversion seconds under the sanitizer; it stays above the default budget.
+    EXPECT_FALSE(parsePropertyList(fixture(QStringLiteral("plist/shared-objects-under-a-uid.bin"))));
+
     // Modest sharing is a valid list and parses in full.
     const std::optional<QVariant> shared = parsePropertyList(binaryNest(10, -1, 2));
     ASSERT_TRUE(shared);
