@@ -7,6 +7,7 @@
 #include "app/SidebarView.h"
 #include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
+#include "app/components/TrailingToolbar.h"
 #include "platform/Dialogs.h"
 
 #include <QAction>
@@ -132,17 +133,7 @@ void ContentView::buildToolbar()
     auto* toolbar = new MainToolbar(this);
     addToolBar(toolbar);
     toolbar->setObjectName(QStringLiteral("mainToolbar"));
-    toolbar->setMovable(false);
-    toolbar->setFloatable(false);
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toolbar->setIconSize(QSize(16, 16));
-    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
-    toolbar->setContentsMargins(10, 2, 10, 2);
-    toolbar->layout()->setSpacing(6);
-    // The buttons sit at the trailing end, where the primary actions go.
-    auto* spacer = new QWidget(toolbar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    toolbar->addWidget(spacer);
+    setUpTrailingToolbar(*toolbar);
 
     const QColor ink = palette().color(QPalette::WindowText);
     m_archiveButton = toolbar->addAction(symbolIcon(QStringLiteral("archivebox"), ink), QStringLiteral("Archivio report"));

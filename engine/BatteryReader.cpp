@@ -14,14 +14,6 @@ namespace rodad {
 
 namespace {
 
-std::optional<int> intValue(const QVariant& value)
-{
-    const std::optional<qint64> number = integerValue(value);
-    if (!number || *number < INT_MIN || *number > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(*number);
-}
-
 // Halves away from zero; none when the result does not fit an int.
 std::optional<int> roundedPercent(double part, double whole)
 {

@@ -185,6 +185,14 @@ std::optional<qint64> integerValue(const QVariant& value)
     return value.toLongLong();
 }
 
+std::optional<int> intValue(const QVariant& value)
+{
+    const std::optional<qint64> number = integerValue(value);
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
 std::optional<bool> flagValue(const QVariant& value)
 {
     if (value.typeId() == QMetaType::Bool)

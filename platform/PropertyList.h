@@ -20,6 +20,7 @@ inline constexpr int kMaxDepth = 256;
 // Typed reads that never coerce across kinds: a value of another type counts as missing.
 std::optional<QString> textValue(const QVariant& value);
 std::optional<qint64> integerValue(const QVariant& value);  // integers and finite reals (truncated)
+std::optional<int> intValue(const QVariant& value);          // the same, none when it does not fit an int
 std::optional<bool> flagValue(const QVariant& value);
 std::optional<QVariantMap> dictionaryValue(const QVariant& value);
 std::optional<QVariantList> listValue(const QVariant& value);

@@ -8,18 +8,6 @@
 
 namespace rodad {
 
-namespace {
-
-std::optional<int> intValue(const QVariant& value)
-{
-    const std::optional<qint64> number = integerValue(value);
-    if (!number || *number < INT_MIN || *number > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(*number);
-}
-
-} // namespace
-
 std::optional<int> chargerPercent(const QVariantMap& properties)
 {
     const std::optional<qint64> current = integerValue(properties.value(QStringLiteral("CurrentCapacity")));

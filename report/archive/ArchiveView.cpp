@@ -4,6 +4,7 @@
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/Divider.h"
+#include "app/components/TrailingToolbar.h"
 #include "app/pages/PageLabels.h"
 #include "platform/Dialogs.h"
 #include "report/archive/ArchiveDetail.h"
@@ -91,17 +92,7 @@ void ArchiveView::buildToolbar()
 {
     auto* toolbar = addToolBar(QStringLiteral("Azioni"));
     toolbar->setObjectName(QStringLiteral("archiveToolbar"));
-    toolbar->setMovable(false);
-    toolbar->setFloatable(false);
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toolbar->setIconSize(QSize(16, 16));
-    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
-    toolbar->setContentsMargins(10, 2, 10, 2);
-    toolbar->layout()->setSpacing(6);
-
-    auto* spacer = new QWidget(toolbar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    toolbar->addWidget(spacer);
+    setUpTrailingToolbar(*toolbar);
 
     const QColor ink = palette().color(QPalette::WindowText);
     m_exportAction = toolbar->addAction(symbolIcon(QStringLiteral("tablecells"), ink),
