@@ -4,9 +4,10 @@
 
 namespace rodad {
 
-// Far above any launch job, preference file or tool answer we read, and small enough that
-// a tree built from shared references still parses in about a tenth of a second.
-inline constexpr qint64 kMaxPlistNodes = 100'000;
+// Far above any launch job, preference file or tool answer we read (they hold hundreds of
+// nodes at most), and small enough that a tree built from shared references parses in
+// milliseconds.
+inline constexpr qint64 kMaxPlistNodes = 20'000;
 
 // True when the XML or binary property list can be handed to libplist: no path of
 // arrays and dictionaries deeper than maxDepth (libplist parses and frees

@@ -147,9 +147,10 @@ TEST(PropertyListSafety, SharedObjectsCountOncePerReference)
     EXPECT_TRUE(isSafeForPlistParser(binaryNest(4, -1, 2), 256, 15));
     EXPECT_FALSE(isSafeForPlistParser(binaryNest(4, -1, 2), 256, 14));
 
-    // The fuzzer's variant: one level turned into a UID leaves 2^17 nodes, which took libplist
-    // and the conversion seconds under the sanitizer; it stays above the default budget.
+    // The fuzzer's variants (one level turned into a UID, or cut short) still expand to tens
+    // of thousands of nodes, which took seconds under the sanitizer: above the default budget.
     EXPECT_FALSE(parsePropertyList(fixture(QStringLiteral("plist/shared-objects-under-a-uid.bin"))));
+    EXPECT_FALSE(parsePropertyList(fixture(QStringLiteral("plist/shared-objects-fuzzer-variant.bin"))));
 
     // Modest sharing is a valid list and parses in full.
     const std::optional<QVariant> shared = parsePropertyList(binaryNest(10, -1, 2));
