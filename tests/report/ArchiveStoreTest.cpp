@@ -258,8 +258,7 @@ TEST_F(ArchiveStore, FailedDeleteSetsItsMessageAndStillReloads)
 
     {
         LockedFolder locked(reportFolder(entry.id));
-        if (!locked.isLocked())
-            GTEST_SKIP() << "this file system cannot lock a folder";
+        ASSERT_TRUE(locked.isLocked());
         archive.deleteEntry(entry);
     }
     ASSERT_TRUE(archive.lastError().has_value());

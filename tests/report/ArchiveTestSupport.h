@@ -7,8 +7,8 @@
 #include <QString>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,47 +50,44 @@ inline QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Makes a folder refuse changes to what it holds while the object lives, also for root,
-// which ignores permission bits (so root gets the immutable flag instead).
+// Makes a folder refuse changes to what it holds while the object lives, also for root.
+// The folder becomes read-only by its mode; root passes mode checks through
+// CAP_DAC_OVERRIDE, so as root this thread also drops that capability from its effective
+// set while the lock lasts (it stays permitted and comes back in the destructor). Unlike
+// the immutable attribute, this works on every file system, tmpfs included.
 class LockedFolder {
 public:
     explicit LockedFolder(const QString& path) : m_path(QFile::encodeName(path))
     {
-        if (::geteuid() != 0) {
-            m_locked = ::chmod(m_path.constData(), 0555) == 0;
+        if (::chmod(m_path.constData(), 0555) != 0)
             return;
-        }
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            m_locked = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0)
-            ::close(fd);
+        m_locked = ::geteuid() != 0 || setDacOverride(false);
     }
     ~LockedFolder()
     {
-        if (!m_locked)
-            return;
-        if (::geteuid() != 0) {
-            ::chmod(m_path.constData(), 0755);
-            return;
-        }
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        if (fd >= 0)
-            ::close(fd);
+        if (::geteuid() == 0)
+            setDacOverride(true);
+        ::chmod(m_path.constData(), 0755);
     }
     LockedFolder(const LockedFolder&) = delete;
     LockedFolder& operator=(const LockedFolder&) = delete;
     bool isLocked() const { return m_locked; }
 
 private:
+    static bool setDacOverride(bool effective)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return false;
+        const unsigned bit = 1u << CAP_DAC_OVERRIDE;
+        if (effective)
+            data[0].effective |= data[0].permitted & bit;
+        else
+            data[0].effective &= ~bit;
+        return ::syscall(SYS_capset, &header, data) == 0;
+    }
+
     QByteArray m_path;
     bool m_locked = false;
 };
