@@ -54,7 +54,8 @@ void DetailView::refresh()
     QWidget* page = sectionPageMaker() ? sectionPageMaker()(section, m_model) : nullptr;
     if (!page)
         page = makeSectionPage(section, m_model);
-    // The sections whose pages arrive with their features show their title until then.
+    // A section whose page lives in a library above this one shows its title when that
+    // library is not plugged in (the application library's own tests).
     replaceContent(page ? page : new Page(sectionTitle(section), QString()));
 }
 

@@ -29,14 +29,15 @@ VexoRodadApp::VexoRodadApp(const HelpLinks& links, ModelFactory makeModel, QObje
         return new ContentView(model(), m_commands, [this](const QString& id) { m_windows.open(id); });
     });
     m_windows.registerWindow(QStringLiteral("legal"), [] { return new LegalWindowView; });
-    // "archive" and the settings window arrive with the report archive and the shop settings.
+    // "archive" and "settings" live in the report library: the executable registers them.
     wireCommands();
 }
 
 VexoRodadApp::~VexoRodadApp()
 {
     // Windows refer to the model: they go first.
-    for (const QString& id : {QStringLiteral("main"), QStringLiteral("legal"), QStringLiteral("archive")})
+    for (const QString& id :
+         {QStringLiteral("main"), QStringLiteral("legal"), QStringLiteral("archive"), QStringLiteral("settings")})
         delete m_windows.window(id);
 }
 
@@ -108,7 +109,7 @@ void VexoRodadApp::wireCommands()
         if (m_exportReport)
             m_exportReport(model());
     });
-    // The settings window comes with the shop settings; until then its item does nothing.
+    // "Impostazioni…" opens the settings window, which the executable plugs in with its library.
 }
 
 void VexoRodadApp::followModel()
