@@ -1,6 +1,7 @@
 #include "app/components/DetailLine.h"
 
 #include "app/brand/SystemColors.h"
+#include "app/components/TextLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,14 +11,13 @@ namespace rodad {
 DetailLine DetailLine::addTo(QGridLayout& grid, const QString& label, const QString& value)
 {
     QWidget* owner = grid.parentWidget();
-    auto* labelText = new QLabel(label, owner);
+    auto* labelText = new TextLabel(label, owner, false);
     QPalette secondary = labelText->palette();
     secondary.setColor(QPalette::WindowText, secondaryTextColor(secondary));
     labelText->setPalette(secondary);
 
-    auto* valueText = new QLabel(value, owner);
+    auto* valueText = new TextLabel(value, owner);
     valueText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    valueText->setWordWrap(true);
 
     const int row = grid.rowCount() == 1 && !grid.itemAtPosition(0, 0) ? 0 : grid.rowCount();
     grid.addWidget(labelText, row, 0, Qt::AlignLeft | Qt::AlignTop);

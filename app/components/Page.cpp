@@ -2,6 +2,7 @@
 
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
+#include "app/components/TextLabel.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -83,13 +84,11 @@ Page::Page(const QString& title, const QString& subtitle, QWidget* parent) : QSc
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
     header->setContentsMargins(0, 0, 0, 4);
-    m_title = new QLabel(title, m_column);
+    m_title = new TextLabel(title, m_column);
     QFont titleFont = systemFont(28, QFont::Bold);
     setTracking(titleFont, -0.6);
     m_title->setFont(titleFont);
-    m_title->setWordWrap(true);
-    m_subtitle = new QLabel(subtitle, m_column);
-    m_subtitle->setWordWrap(true);
+    m_subtitle = new TextLabel(subtitle, m_column);
     QPalette secondary = m_subtitle->palette();
     secondary.setColor(QPalette::WindowText, secondaryTextColor(palette()));
     m_subtitle->setPalette(secondary);

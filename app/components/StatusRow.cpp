@@ -5,6 +5,7 @@
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/StatusPill.h"
+#include "app/components/TextLabel.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -63,18 +64,16 @@ StatusRow::StatusRow(const RodadItem& item, QWidget* parent) : QWidget(parent)
     text->setSpacing(4);
     auto* firstLine = new QHBoxLayout;
     firstLine->setSpacing(8);
-    auto* title = new QLabel(item.title, this);
+    auto* title = new TextLabel(item.title, this);
     title->setFont(titleFont);
-    title->setWordWrap(true);
     // Title and pill share their first baseline.
     title->setContentsMargins(0, static_cast<int>(std::round(std::max(0.0, m_pill->baseline() - titleAscent))), 0, 0);
     firstLine->addWidget(title, 1, Qt::AlignTop);
     firstLine->addWidget(m_pill, 0, Qt::AlignTop);
     text->addLayout(firstLine);
 
-    m_detail = new QLabel(item.detail, this);
+    m_detail = new TextLabel(item.detail, this);
     m_detail->setFont(styleFont(TextStyle::callout));
-    m_detail->setWordWrap(true);
     QPalette secondary = m_detail->palette();
     secondary.setColor(QPalette::WindowText, secondaryTextColor(palette()));
     m_detail->setPalette(secondary);

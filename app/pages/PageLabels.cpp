@@ -4,6 +4,7 @@
 #include "app/pages/SymbolView.h"
 
 #include "app/components/DetailLine.h"
+#include "app/components/TextLabel.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -18,79 +19,6 @@
 
 namespace rodad {
 
-namespace {
-
-// A wrapping label that remembers its heights and measures its hints once: nested
-// layouts ask a label the same widths over and over, and each answer lays the whole
-// text out again (QLabel's own hints try up to three widths).
-class WrappingLabel final : public QLabel {
-public:
-    WrappingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
-
-    int heightForWidth(int width) const override
-    {
-        forgetIfChanged();
-        for (const auto& [known, height] : m_heights) {
-            if (known == width)
-                return height;
-        }
-        const int height = QLabel::heightForWidth(width);
-        if (m_heights.size() >= 4)
-            m_heights.erase(m_heights.begin());
-        m_heights.emplace_back(width, height);
-        return height;
-    }
-
-    // The text on one line, up to about 80 characters wide.
-    QSize sizeHint() const override
-    {
-        forgetIfChanged();
-        if (!m_hint.isValid()) {
-            const QFontMetrics metrics(font());
-            const QMargins margins = contentsMargins();
-            const int line = std::min(metrics.horizontalAdvance(text()), metrics.averageCharWidth() * 80);
-            const int width = line + margins.left() + margins.right() + 2 * margin();
-            m_hint = QSize(width, heightForWidth(width));
-        }
-        return m_hint;
-    }
-
-    // Narrow as the layout needs it; the words wrap.
-    QSize minimumSizeHint() const override
-    {
-        const QSize hint = sizeHint();
-        return {std::min(hint.width(), QFontMetrics(font()).averageCharWidth() * 8), hint.height() > 0 ? 1 : 0};
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange)
-            forget();
-        QLabel::changeEvent(event);
-    }
-
-private:
-    void forgetIfChanged() const
-    {
-        if (text() != m_text) {
-            m_text = text();
-            forget();
-        }
-    }
-    void forget() const
-    {
-        m_heights.clear();
-        m_hint = QSize();
-    }
-
-    mutable QString m_text;
-    mutable std::vector<std::pair<int, int>> m_heights;
-    mutable QSize m_hint;
-};
-
-} // namespace
-
 QLabel* styledLabel(const QString& text, TextStyle style, QWidget* parent, bool wrap)
 {
     return styledLabel(text, styleFont(style), parent, wrap);
@@ -98,9 +26,8 @@ QLabel* styledLabel(const QString& text, TextStyle style, QWidget* parent, bool 
 
 QLabel* styledLabel(const QString& text, const QFont& font, QWidget* parent, bool wrap)
 {
-    QLabel* label = wrap ? new WrappingLabel(text, parent) : new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent, wrap);
     label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

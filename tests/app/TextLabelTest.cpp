@@ -1,0 +1,191 @@
+#include "app/components/TextLabel.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace rodad;
+
+namespace {
+
+QFont testFont()
+{
+    QFont font;
+    font.setPixelSize(14);
+    return font;
+}
+
+double advance(const QString& text)
+{
+    return QFontMetricsF(testFont()).horizontalAdvance(text);
+}
+
+// Rows of the image holding any dark pixel.
+std::vector<int> inkedRows(const QImage& image)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+int inkedLeft(const QImage& image)
+{
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return x;
+        }
+    }
+    return -1;
+}
+
+QImage rendered(TextLabel& label, QSize size)
+{
+    label.resize(size);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    label.render(&image);
+    return image;
+}
+
+} // namespace
+
+TEST(TextLabel, BreaksAtWordsLettersAndNewLines)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        double width;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {"fits on one line", QStringLiteral("uno due tre"), advance(QStringLiteral("uno due tre")) + 1,
+         {QStringLiteral("uno due tre")}},
+        {"breaks after the last word that fits", QStringLiteral("uno due tre quattro"),
+         advance(QStringLiteral("uno due tre")) + 1, {QStringLiteral("uno due tre"), QStringLiteral("quattro")}},
+        // Trailing spaces hang past the edge: "uno due" fits exactly.
+        {"a space at the edge does not push a word down", QStringLiteral("uno due tre"),
+         advance(QStringLiteral("uno due")), {QStringLiteral("uno due"), QStringLiteral("tre")}},
+        {"a path breaks after its slashes", QStringLiteral("/usr/local/bin/agente"),
+         advance(QStringLiteral("/usr/local/")), {QStringLiteral("/usr/local/"), QStringLiteral("bin/"), QStringLiteral("agente")}},
+        {"new lines break and keep an empty line", QStringLiteral("uno\n\ndue"), 1000,
+         {QStringLiteral("uno"), QString(), QStringLiteral("due")}},
+    };
+    for (const Case& c : cases) {
+        TextLabel label(c.text);
+        label.setFont(testFont());
+        label.setContentsMargins(3, 0, 5, 0);
+        const int width = static_cast<int>(std::ceil(c.width)) + 8;
+        EXPECT_EQ(label.lines(width), c.lines) << c.name;
+        const double lineHeight = QFontMetricsF(testFont()).height();
+        EXPECT_NEAR(label.heightForWidth(width), c.lines.size() * lineHeight, c.lines.size() + 1.0) << c.name;
+    }
+}
+
+TEST(TextLabel, WordLongerThanTheLineBreaksBetweenLetters)
+{
+    const QString word = QStringLiteral("Precipitevolissimevolmente");
+    TextLabel label(QStringLiteral("un ") + word);
+    label.setFont(testFont());
+    const int width = static_cast<int>(advance(QStringLiteral("Precipitev")));
+    const QStringList lines = label.lines(width);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.front(), QStringLiteral("un"));
+    EXPECT_EQ(lines.mid(1).join(QString()), word);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        EXPECT_LE(advance(lines[i]), width + 0.01) << lines[i].toStdString();
+        // As many letters as fit: one more would not.
+        if (i + 1 < lines.size()) {
+            EXPECT_GT(advance(lines[i] + lines[i + 1].front()), width) << lines[i].toStdString();
+        }
+    }
+}
+
+TEST(TextLabel, AnswersFollowTheTextAndTheFont)
+{
+    TextLabel label(QStringLiteral("uno due tre quattro cinque"));
+    label.setFont(testFont());
+    const int narrow = static_cast<int>(advance(QStringLiteral("quattro"))) + 2;
+    const int tall = label.heightForWidth(narrow);
+    EXPECT_GT(tall, label.heightForWidth(1000));
+    EXPECT_EQ(label.sizeHint().width(), static_cast<int>(std::ceil(advance(label.text()))));
+
+    label.setText(QStringLiteral("uno"));
+    EXPECT_LT(label.heightForWidth(narrow), tall);
+    EXPECT_EQ(label.lines(narrow), QStringList{QStringLiteral("uno")});
+
+    QFont bigger = testFont();
+    bigger.setPixelSize(28);
+    const int small = label.sizeHint().height();
+    label.setFont(bigger);
+    EXPECT_GT(label.sizeHint().height(), small + 10);
+
+    label.setText(QString());
+    EXPECT_EQ(label.heightForWidth(narrow), 0);
+    EXPECT_TRUE(label.lines(narrow).isEmpty());
+}
+
+TEST(TextLabel, OneLineLabelNeverWraps)
+{
+    TextLabel label(QStringLiteral("uno due tre"), nullptr, false);
+    label.setFont(testFont());
+    EXPECT_FALSE(label.hasHeightForWidth());
+    EXPECT_EQ(label.lines(10), QStringList{QStringLiteral("uno due tre")});
+    EXPECT_EQ(label.minimumSizeHint(), label.sizeHint());
+}
+
+TEST(TextLabel, DrawsEveryLineInsideItsHeightAndHonoursAlignment)
+{
+    // No letter with a dot: each line is one band of ink.
+    TextLabel label(QStringLiteral("uno due tre quattro cento otto"));
+    label.setFont(testFont());
+    const int width = static_cast<int>(advance(QStringLiteral("quattro cento"))) + 2;
+    const int height = label.heightForWidth(width);
+    ASSERT_EQ(label.lines(width).size(), 3);
+    // Drawn into a taller box with the default vertical centring.
+    const QImage image = rendered(label, QSize(width, height + 40));
+    const std::vector<int> rows = inkedRows(image);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.front(), 20 - 1);
+    EXPECT_LE(rows.back(), 20 + height);
+    // Three bands of ink separated by blank rows.
+    int bands = 1;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        bands += rows[i] != rows[i - 1] + 1;
+    EXPECT_EQ(bands, 3);
+
+    label.setText(QStringLiteral("uno due"));
+    label.setAlignment(Qt::AlignRight | Qt::AlignTop);
+    const QImage right = rendered(label, QSize(300, height));
+    EXPECT_NEAR(inkedLeft(right), 300 - advance(label.text()), 3);
+    label.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const QImage centred = rendered(label, QSize(300, height));
+    EXPECT_NEAR(inkedLeft(centred), (300 - advance(label.text())) / 2, 3);
+}
+
+TEST(TextLabel, SelectableTextCanStillBeSelected)
+{
+    TextLabel label(QStringLiteral("C02XK1ZZJGH5"));
+    label.setFont(testFont());
+    label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label.resize(label.sizeHint());
+    label.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+    const int y = label.height() / 2;
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(1, y));
+    QTest::mouseMove(&label, QPoint(label.width() - 1, y));
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(label.width() - 1, y));
+    EXPECT_EQ(label.selectedText(), label.text());
+}
