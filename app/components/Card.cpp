@@ -1,9 +1,8 @@
 #include "app/components/Card.h"
 
-#include "app/brand/SystemColors.h"
+#include "app/components/Panel.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace rodad {
@@ -28,14 +27,7 @@ void Card::addLayout(QLayout* item)
 void Card::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The 1-point border lies inside the edge.
-    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(outline, kCornerRadius - 0.5, kCornerRadius - 0.5);
-    painter.fillPath(shape, palette().color(QPalette::Base));
-    painter.setPen(QPen(primaryColor(palette(), 0.08), 1));
-    painter.drawPath(shape);
+    paintPanel(painter, rect(), kCornerRadius, palette());
 }
 
 } // namespace rodad

@@ -45,10 +45,14 @@ double StatusPill::baseline() const
 
 QSize StatusPill::sizeHint() const
 {
-    const QFontMetricsF metrics(pillFont());
-    const double width = 2 * kHorizontalPadding + iconSide() + kIconGap + metrics.horizontalAdvance(m_text);
-    const double height = 2 * kVerticalPadding + std::max(metrics.height(), iconSide());
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+    // Rows ask it at every layout pass; the text never changes.
+    if (!m_hint.isValid()) {
+        const QFontMetricsF metrics(pillFont());
+        const double width = 2 * kHorizontalPadding + iconSide() + kIconGap + metrics.horizontalAdvance(m_text);
+        const double height = 2 * kVerticalPadding + std::max(metrics.height(), iconSide());
+        m_hint = QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    }
+    return m_hint;
 }
 
 void StatusPill::paintEvent(QPaintEvent*)

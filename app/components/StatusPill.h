@@ -31,6 +31,7 @@ protected:
 private:
     RodadStatus m_status;
     QString m_text;
+    mutable QSize m_hint;
 };
 
 } // namespace rodad

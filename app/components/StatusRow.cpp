@@ -5,13 +5,10 @@
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/StatusPill.h"
-#include "app/components/TextLabel.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -19,67 +16,104 @@ namespace rodad {
 
 namespace {
 
-// The item's symbol at title-3 size, centred in a 26-point column.
-class SymbolColumn final : public QWidget {
-public:
-    SymbolColumn(QString symbol, int height, QWidget* parent) : QWidget(parent), m_symbol(std::move(symbol))
-    {
-        setFixedSize(26, height);
-    }
+constexpr int kVerticalMargin = 6;
+// The symbol's column and the space after it.
+constexpr int kSymbolColumn = 26;
+constexpr int kColumnGap = 12;
+constexpr int kPillGap = 8;
+constexpr int kDetailGap = 4;
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const double side = height();
-        paintSymbol(painter, m_symbol, QRectF((width() - side) / 2, 0, side, side), brandAccent());
-    }
-
-private:
-    QString m_symbol;
-};
+int ceiling(double value)
+{
+    return static_cast<int>(std::ceil(value));
+}
 
 } // namespace
 
-StatusRow::StatusRow(const RodadItem& item, QWidget* parent) : QWidget(parent)
+StatusRow::StatusRow(const RodadItem& item, QWidget* parent)
+    : QWidget(parent),
+      m_symbol(item.symbol),
+      m_title(item.title, systemFont(stylePoints(TextStyle::body), QFont::DemiBold)),
+      m_detail(item.detail, styleFont(TextStyle::callout)),
+      m_pill(new StatusPill(item.status, item.value, this)),
+      m_pillSize(m_pill->sizeHint()),
+      m_symbolSide(static_cast<int>(std::round(stylePoints(TextStyle::title3) * 1.2)))
 {
     setAccessibleName(item.title);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 6, 0, 6);
-    row->setSpacing(12);
-
-    m_pill = new StatusPill(item.status, item.value, this);
-    const QFont titleFont = systemFont(stylePoints(TextStyle::body), QFont::DemiBold);
-    const double titleAscent = QFontMetricsF(titleFont).ascent();
-    // The symbol's box is centred on the first line, which the pill sets.
-    const int symbolSide = static_cast<int>(std::round(stylePoints(TextStyle::title3) * 1.2));
-    auto* symbol = new SymbolColumn(item.symbol, symbolSide, this);
-    auto* symbolBox = new QVBoxLayout;
-    symbolBox->setContentsMargins(0, std::max(0, (m_pill->sizeHint().height() - symbolSide) / 2), 0, 0);
-    symbolBox->addWidget(symbol);
-    symbolBox->addStretch(1);
-    row->addLayout(symbolBox);
-
-    auto* text = new QVBoxLayout;
-    text->setSpacing(4);
-    auto* firstLine = new QHBoxLayout;
-    firstLine->setSpacing(8);
-    auto* title = new TextLabel(item.title, this);
-    title->setFont(titleFont);
+    setAccessibleDescription(item.detail);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     // Title and pill share their first baseline.
-    title->setContentsMargins(0, static_cast<int>(std::round(std::max(0.0, m_pill->baseline() - titleAscent))), 0, 0);
-    firstLine->addWidget(title, 1, Qt::AlignTop);
-    firstLine->addWidget(m_pill, 0, Qt::AlignTop);
-    text->addLayout(firstLine);
+    m_titleOffset = static_cast<int>(
+        std::round(std::max(0.0, m_pill->baseline() - QFontMetricsF(m_title.font()).ascent())));
+}
 
-    m_detail = new TextLabel(item.detail, this);
-    m_detail->setFont(styleFont(TextStyle::callout));
-    QPalette secondary = m_detail->palette();
-    secondary.setColor(QPalette::WindowText, secondaryTextColor(palette()));
-    m_detail->setPalette(secondary);
-    m_detail->setVisible(!item.detail.isEmpty());
-    text->addWidget(m_detail);
-    row->addLayout(text, 1);
+StatusRow::Geometry StatusRow::geometry(int width) const
+{
+    Geometry shape;
+    const QSize pill = m_pillSize;
+    // The symbol's box is centred on the first line, which the pill sets.
+    const int symbolTop = kVerticalMargin + std::max(0, (pill.height() - m_symbolSide) / 2);
+    shape.symbol = QRectF((kSymbolColumn - m_symbolSide) / 2.0, symbolTop, m_symbolSide, m_symbolSide);
+    const int textLeft = kSymbolColumn + kColumnGap;
+    const int textWidth = std::max(0, width - textLeft);
+    const int titleWidth = std::max(0, textWidth - kPillGap - pill.width());
+    const int titleHeight = ceiling(m_title.height(titleWidth));
+    shape.title = QRectF(textLeft, kVerticalMargin + m_titleOffset, titleWidth, titleHeight);
+    int textBottom = kVerticalMargin + std::max(m_titleOffset + titleHeight, pill.height());
+    if (!m_detail.isEmpty()) {
+        const int detailHeight = ceiling(m_detail.height(textWidth));
+        shape.detail = QRectF(textLeft, textBottom + kDetailGap, textWidth, detailHeight);
+        textBottom += kDetailGap + detailHeight;
+    }
+    shape.height = std::max(textBottom, symbolTop + m_symbolSide) + kVerticalMargin;
+    return shape;
+}
+
+QStringList StatusRow::titleLines() const
+{
+    return m_title.lines(geometry(width()).title.width());
+}
+
+QStringList StatusRow::detailLines() const
+{
+    return m_detail.lines(geometry(width()).detail.width());
+}
+
+int StatusRow::heightForWidth(int width) const
+{
+    return m_heights.height(width, [this](int given) { return geometry(given).height; });
+}
+
+QSize StatusRow::sizeHint() const
+{
+    const int title = std::min(ceiling(m_title.naturalWidth()), QFontMetrics(m_title.font()).averageCharWidth() * 80);
+    const int width = kSymbolColumn + kColumnGap + title + kPillGap + m_pillSize.width();
+    return {width, heightForWidth(width)};
+}
+
+QSize StatusRow::minimumSizeHint() const
+{
+    const int title = QFontMetrics(m_title.font()).averageCharWidth() * 8;
+    const int width = kSymbolColumn + kColumnGap + title + kPillGap + m_pillSize.width();
+    return {width, heightForWidth(width)};
+}
+
+void StatusRow::resizeEvent(QResizeEvent*)
+{
+    m_pill->setGeometry(QRect(QPoint(width() - m_pillSize.width(), kVerticalMargin), m_pillSize));
+}
+
+void StatusRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const Geometry shape = geometry(width());
+    paintSymbol(painter, m_symbol, shape.symbol, brandAccent());
+    painter.setPen(palette().color(QPalette::WindowText));
+    m_title.draw(painter, shape.title);
+    if (!m_detail.isEmpty()) {
+        painter.setPen(secondaryTextColor(palette()));
+        m_detail.draw(painter, shape.detail);
+    }
 }
 
 } // namespace rodad

@@ -61,19 +61,6 @@ QWidget* detailGrid(const std::vector<std::pair<QString, QString>>& lines, QWidg
     return holder;
 }
 
-void paintPanel(QPainter& painter, const QRect& rect, double radius, const QPalette& palette,
-                std::optional<QColor> fill)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The 1-point border lies inside the edge.
-    const QRectF outline = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(outline, radius - 0.5, radius - 0.5);
-    painter.fillPath(shape, fill.value_or(palette.color(QPalette::Base)));
-    painter.setPen(QPen(primaryColor(palette, 0.08), 1));
-    painter.drawPath(shape);
-}
-
 SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, const QFont& font, const QColor& symbolColour,
                          std::optional<QColor> textColour, QWidget* parent)
     : QWidget(parent)

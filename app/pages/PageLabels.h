@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/brand/Typography.h"
+#include "app/components/Panel.h"
 
 #include <QColor>
 #include <QFont>
@@ -30,11 +31,6 @@ double symbolSide(const QFont& font);
 // Label/value lines in a two-column grid, 18 points between the columns and 6 between
 // the rows.
 QWidget* detailGrid(const std::vector<std::pair<QString, QString>>& lines, QWidget* parent);
-
-// The rounded panel behind cards and tiles: the control background with a hairline
-// border inside its edge.
-void paintPanel(QPainter& painter, const QRect& rect, double radius, const QPalette& palette,
-                std::optional<QColor> fill = std::nullopt);
 
 // A symbol followed by wrapping text, the symbol centred on the first line.
 class SymbolLabel : public QWidget {

@@ -3,11 +3,14 @@
 #include "app/components/Card.h"
 #include "app/components/GradeBadge.h"
 #include "app/components/Page.h"
+#include "app/components/Panel.h"
 #include "app/components/RingGauge.h"
 #include "app/components/StatusPill.h"
 #include "app/components/StatusRow.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTest>
 
@@ -111,18 +114,42 @@ TEST(StatusRow, DetailShowsOnlyWhenPresentAndWraps)
     item.symbol = QStringLiteral("lock.fill");
 
     StatusRow single(item);
-    EXPECT_TRUE(single.detailLabel()->isHidden());
+    EXPECT_FALSE(single.showsDetail());
     EXPECT_EQ(single.pill()->text(), QStringLiteral("Attivo"));
     EXPECT_EQ(single.pill()->status(), RodadStatus::problem);
 
     item.detail = QStringLiteral("Il Mac è legato all'Apple ID del proprietario. Se lo inizializzi così, il nuovo "
                                  "proprietario non potrà usarlo. Il proprietario deve disattivare Dov'è.");
     StatusRow withDetail(item);
-    EXPECT_FALSE(withDetail.detailLabel()->isHidden());
+    EXPECT_TRUE(withDetail.showsDetail());
     const int narrow = withDetail.heightForWidth(320);
     const int wide = withDetail.heightForWidth(1200);
     EXPECT_GT(wide, single.heightForWidth(1200));
     EXPECT_GT(narrow, wide);
+
+    // At a narrow width every word of the detail is drawn, on more lines.
+    withDetail.resize(320, narrow);
+    const QStringList lines = withDetail.detailLines();
+    EXPECT_GT(lines.size(), 2);
+    EXPECT_EQ(lines.join(QLatin1Char(' ')), item.detail);
+    EXPECT_EQ(withDetail.titleLines().join(QLatin1Char(' ')), item.title);
+
+    // Ink reaches the last line of the detail and stops inside the row; the pill stays
+    // whole at the right edge.
+    QImage image(withDetail.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    withDetail.render(&image);
+    int lowestInk = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 40; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 200)
+                lowestInk = y;
+        }
+    }
+    EXPECT_GT(lowestInk, narrow - 6 - QFontMetrics(styleFont(TextStyle::callout)).height());
+    EXPECT_LT(lowestInk, narrow - 6 + 1);
+    EXPECT_EQ(withDetail.pill()->geometry().right(), 319);
+    EXPECT_EQ(withDetail.pill()->width(), withDetail.pill()->sizeHint().width());
 }
 
 TEST(StatusPill, KeepsItsNaturalSize)
@@ -152,3 +179,49 @@ TEST(Page, ColumnIsAtMost880WideAndCentred)
 }
 
 } // namespace
+
+TEST(Panel, CutFromItsCornersItMatchesTheWholeShapeDrawn)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Base, QColor(250, 250, 250));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    struct Case {
+        QRect rect;
+        double radius;
+        std::optional<QColor> fill;
+    };
+    const std::vector<Case> cases = {
+        {QRect(3, 5, 300, 120), Card::kCornerRadius, std::nullopt},
+        {QRect(0, 0, 31, 31), 12, QColor(0, 122, 255, 40)},
+        {QRect(10, 2, 60, 18), 8, QColor(255, 59, 48)},
+    };
+    for (const Case& c : cases) {
+        QImage cut(320, 140, QImage::Format_ARGB32_Premultiplied);
+        cut.fill(Qt::white);
+        QPainter painter(&cut);
+        paintPanel(painter, c.rect, c.radius, palette, c.fill);
+        painter.end();
+
+        QImage whole(cut.size(), cut.format());
+        whole.fill(Qt::white);
+        QPainter reference(&whole);
+        reference.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(c.rect).adjusted(0.5, 0.5, -0.5, -0.5), c.radius - 0.5, c.radius - 0.5);
+        reference.fillPath(shape, c.fill.value_or(palette.color(QPalette::Base)));
+        reference.setPen(QPen(primaryColor(palette, 0.08), 1));
+        reference.drawPath(shape);
+        reference.end();
+
+        int worst = 0;
+        for (int y = 0; y < cut.height(); ++y) {
+            for (int x = 0; x < cut.width(); ++x) {
+                const QColor a = cut.pixelColor(x, y);
+                const QColor b = whole.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
+            }
+        }
+        EXPECT_LE(worst, 3) << c.rect.width() << "x" << c.rect.height();
+    }
+}

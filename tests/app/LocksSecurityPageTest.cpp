@@ -60,7 +60,7 @@ TEST(LocksSecurityPages, RowsDividersAndHandOver)
         for (std::size_t index = 0; index < c.items; ++index) {
             EXPECT_EQ(rows[int(index)]->accessibleName(), list[index].title);
             EXPECT_EQ(rows[int(index)]->pill()->text(), list[index].value);
-            EXPECT_EQ(rows[int(index)]->detailLabel()->isHidden(), list[index].detail.isEmpty());
+            EXPECT_EQ(rows[int(index)]->showsDetail(), !list[index].detail.isEmpty());
         }
         EXPECT_EQ(static_cast<std::size_t>(shown<Divider>(card).size()), c.items > 0 ? c.items - 1 : 0);
         // The card's column ends with the last row, never with a divider.

@@ -1,0 +1,191 @@
+#include "app/components/TextBlock.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace rodad {
+
+namespace {
+
+// Wider than any screen: each paragraph on one line.
+constexpr double kOneLine = 1e6;
+// Pen positions are sums of advances; a line that fits exactly must not break.
+constexpr double kTolerance = 0.01;
+
+} // namespace
+
+TextBlock::TextBlock(const QString& text, const QFont& font, bool wrap)
+{
+    set(text, font, wrap);
+}
+
+void TextBlock::set(const QString& text, const QFont& font, bool wrap)
+{
+    if (m_shaped && text == m_text && font == m_font && wrap == m_wrap)
+        return;
+    m_text = text;
+    m_font = font;
+    m_wrap = wrap;
+    m_shaped = false;
+}
+
+TextBlock::Break TextBlock::breakAt(int position, int hardLine) const
+{
+    const QTextLine line = m_layout.lineAt(hardLine);
+    int visible = position;
+    while (visible > line.textStart() && m_layout.text().at(visible - 1).isSpace())
+        --visible;
+    return {position, line.cursorToX(position), line.cursorToX(visible), hardLine};
+}
+
+void TextBlock::shape() const
+{
+    if (m_shaped)
+        return;
+    m_shaped = true;
+    m_breaks.clear();
+    m_lines.clear();
+    m_brokenWidth = -1;
+    m_natural = 0;
+    m_leading = QFontMetricsF(m_font).leading();
+
+    QString shown = m_text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_layout.setText(shown);
+    m_layout.setFont(m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    m_layout.setTextOption(option);
+    if (shown.isEmpty()) {
+        m_layout.clearLayout();
+        return;
+    }
+    // Shaped once, one paragraph per line; every later width only moves the breaks.
+    m_layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+        line.setLineWidth(kOneLine);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    m_layout.endLayout();
+
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, shown);
+    for (int hard = 0; hard < m_layout.lineCount(); ++hard) {
+        const QTextLine line = m_layout.lineAt(hard);
+        m_natural = std::max(m_natural, line.naturalTextWidth());
+        const int end = line.textStart() + line.textLength();
+        if (m_wrap) {
+            finder.setPosition(line.textStart());
+            for (int at = finder.toNextBoundary(); at > 0 && at < end; at = finder.toNextBoundary()) {
+                if (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
+                    m_breaks.push_back(breakAt(at, hard));
+            }
+        }
+        m_breaks.push_back(breakAt(end, hard));
+    }
+}
+
+void TextBlock::breakLines(double width) const
+{
+    shape();
+    if (width == m_brokenWidth)
+        return;
+    m_brokenWidth = width;
+    m_lines.clear();
+    std::size_t next = 0;
+    for (int hard = 0; hard < m_layout.lineCount(); ++hard) {
+        const QTextLine line = m_layout.lineAt(hard);
+        int start = line.textStart();
+        double startX = 0;
+        const Break* fit = nullptr;
+        while (next < m_breaks.size() && m_breaks[next].hardLine == hard) {
+            const Break& candidate = m_breaks[next];
+            if (!m_wrap || candidate.visibleEnd - startX <= width + kTolerance) {
+                fit = &candidate;
+                ++next;
+                continue;
+            }
+            if (fit) {
+                m_lines.push_back({start, fit->position, hard, startX, fit->visibleEnd - startX});
+                start = fit->position;
+                startX = fit->x;
+                fit = nullptr;
+                continue;
+            }
+            // A word wider than the line: as many letters as fit, at least one.
+            QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, m_layout.text());
+            letters.setPosition(start);
+            int cut = letters.toNextBoundary();
+            double cutX = line.cursorToX(cut);
+            for (int at = letters.toNextBoundary(); at > 0 && at < candidate.position; at = letters.toNextBoundary()) {
+                const double x = line.cursorToX(at);
+                if (x - startX > width + kTolerance)
+                    break;
+                cut = at;
+                cutX = x;
+            }
+            m_lines.push_back({start, cut, hard, startX, cutX - startX});
+            start = cut;
+            startX = cutX;
+        }
+        const double lineWidth = fit ? fit->visibleEnd - startX : 0;
+        m_lines.push_back({start, line.textStart() + line.textLength(), hard, startX, lineWidth});
+    }
+    double height = 0;
+    for (Line& shown : m_lines) {
+        height = std::ceil(height + m_leading);
+        shown.top = height;
+        height += m_layout.lineAt(shown.hardLine).height();
+    }
+    m_brokenHeight = height;
+}
+
+double TextBlock::naturalWidth() const
+{
+    shape();
+    return m_natural;
+}
+
+double TextBlock::height(double width) const
+{
+    breakLines(width);
+    return m_brokenHeight;
+}
+
+double TextBlock::firstBaseline() const
+{
+    shape();
+    return m_layout.lineCount() > 0 ? std::ceil(m_leading) + m_layout.lineAt(0).ascent() : 0;
+}
+
+QStringList TextBlock::lines(double width) const
+{
+    breakLines(width);
+    QStringList texts;
+    for (const Line& line : m_lines)
+        texts.push_back(m_layout.text().mid(line.start, line.end - line.start).trimmed());
+    return texts;
+}
+
+void TextBlock::draw(QPainter& painter, const QRectF& area, Qt::Alignment alignment) const
+{
+    breakLines(area.width());
+    for (const Line& line : m_lines) {
+        double left = area.left();
+        if (alignment & Qt::AlignRight)
+            left += area.width() - line.width;
+        else if (alignment & Qt::AlignHCenter)
+            left += (area.width() - line.width) / 2;
+        const QPointF origin(left - line.x, area.top() + line.top - m_layout.lineAt(line.hardLine).y());
+        for (const QGlyphRun& run : m_layout.glyphRuns(line.start, line.end - line.start))
+            painter.drawGlyphRun(origin, run);
+    }
+}
+
+} // namespace rodad

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QTextLayout>
+
+#include <vector>
+
+class QPainter;
+
+namespace rodad {
+
+// Plain text shaped once and broken into lines for any width without shaping it again.
+// Layouts ask the size of a text for several widths, and each QLabel answer or paint
+// shaped the whole text again: on a page of a few hundred labels that was most of the
+// first frame. Lines break between words, words longer than the line between letters,
+// and at every new line; lines sit on whole pixels with the font's leading above each,
+// as QLabel sets plain text.
+class TextBlock {
+public:
+    TextBlock() = default;
+    TextBlock(const QString& text, const QFont& font, bool wrap = true);
+
+    void set(const QString& text, const QFont& font, bool wrap = true);
+    const QString& text() const { return m_text; }
+    const QFont& font() const { return m_font; }
+    bool wraps() const { return m_wrap; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+
+    // Width of the longest line when only new lines break.
+    double naturalWidth() const;
+    // Height of the lines at this width.
+    double height(double width) const;
+    // Distance from the top to the first baseline.
+    double firstBaseline() const;
+    // The text of each line at this width, without the spaces it ends with.
+    QStringList lines(double width) const;
+    // Draws the lines `area.width()` wide from the top of `area`, in the painter's pen.
+    void draw(QPainter& painter, const QRectF& area, Qt::Alignment alignment = Qt::AlignLeft) const;
+
+private:
+    // Where a line may end: the text position after it, the pen position there and
+    // where the visible text before it ends (trailing spaces hang past the line).
+    struct Break {
+        int position;
+        double x;
+        double visibleEnd;
+        int hardLine;
+    };
+    struct Line {
+        int start;
+        int end;
+        int hardLine;
+        double x;
+        double width;
+        double top = 0;
+    };
+
+    void shape() const;
+    Break breakAt(int position, int hardLine) const;
+    void breakLines(double width) const;
+
+    QString m_text;
+    QFont m_font;
+    bool m_wrap = true;
+    mutable bool m_shaped = false;
+    mutable QTextLayout m_layout;
+    mutable std::vector<Break> m_breaks;
+    mutable double m_natural = 0;
+    mutable double m_leading = 0;
+    mutable double m_brokenWidth = -1;
+    mutable double m_brokenHeight = 0;
+    mutable std::vector<Line> m_lines;
+};
+
+} // namespace rodad
