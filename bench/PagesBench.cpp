@@ -7,6 +7,8 @@
 #include "app/brand/Typography.h"
 #include "app/pages/SectionPages.h"
 #include "engine/RodadModel.h"
+#include "functional/TestsView.h"
+#include "report/ReportView.h"
 #include "support/PageFixtures.h"
 
 #include <QElapsedTimer>
@@ -64,6 +66,16 @@ void layOut()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+// The tests and report pages live above the page library; the program plugs them in.
+QWidget* makePage(SidebarSection section, RodadModel& model, QWidget* pane)
+{
+    switch (section) {
+    case SidebarSection::tests: return new TestsView(model, pane);
+    case SidebarSection::report: return new ReportView(model, pane);
+    default: return makeSectionPage(section, model, pane);
+    }
+}
+
 void buildPage(benchmark::State& state, SidebarSection section, bool paint)
 {
     RodadModel& model = fullModel();
@@ -81,7 +93,7 @@ void buildPage(benchmark::State& state, SidebarSection section, bool paint)
     for (auto _ : state) {
         QElapsedTimer phase;
         phase.start();
-        QWidget* page = makeSectionPage(section, model, &pane);
+        QWidget* page = makePage(section, model, &pane);
         building += phase.nsecsElapsed() / 1e6;
         phase.restart();
         page->setGeometry(pane.rect());
@@ -106,8 +118,6 @@ void buildPage(benchmark::State& state, SidebarSection section, bool paint)
 void registerPages()
 {
     for (SidebarSection section : kAllSections) {
-        if (section == SidebarSection::tests || section == SidebarSection::report)
-            continue;
         for (bool paint : {false, true}) {
             const std::string name = std::string(paint ? "PageFirstFrame/" : "PageBuildAndLayout/")
                                      + rawValue(section).toStdString();

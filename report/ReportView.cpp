@@ -137,6 +137,7 @@ ReportView::ReportView(RodadModel& model, QWidget* parent)
     addWidget(heading);
     m_preview = new ReportPreview(column());
     m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview->hide();
     addWidget(m_preview);
 
     // Changes that come together (a stretch of model writes, a notification) rebuild once.
@@ -158,7 +159,9 @@ ReportView::ReportView(RodadModel& model, QWidget* parent)
         }
     });
     refresh();
-    rebuildPreview();
+    // Drawing the pages (and reducing every photo) takes far longer than a frame: the page
+    // shows first and its preview follows.
+    m_previewTimer.start();
 }
 
 QString ReportView::shopSettingsChangedNotification()

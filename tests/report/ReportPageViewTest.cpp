@@ -182,6 +182,11 @@ TEST_F(ReportPageView, ThePreviewHasOnePagePerPlanEntryAndFollowsChanges)
     ReportView page(*model);
     ReportPreview* preview = page.preview();
     ASSERT_NE(preview, nullptr);
+    // The page shows before its preview is drawn, then the preview follows once.
+    EXPECT_EQ(preview->buildCount(), 0);
+    EXPECT_TRUE(preview->isHidden());
+    WAIT_UNTIL(preview->buildCount() == 1);
+    EXPECT_FALSE(preview->isHidden());
     EXPECT_EQ(preview->pageCount(), ReportSheets(*makeReportDocument(*model)).count());
     EXPECT_EQ(preview->scale(), 0.72);
     const int built = preview->buildCount();
@@ -210,6 +215,8 @@ TEST_F(ReportPageView, WithoutSnapshotNothingFollowsTheHeading)
 {
     RodadModel model([] { return makeSnapshot(true); }, [] { return std::vector<AppSignature>(); });
     ReportView page(model);
+    // Still hidden once the preview had its turn.
+    QTest::qWait(20);
     EXPECT_TRUE(page.preview()->isHidden());
 }
 
