@@ -39,6 +39,12 @@ void CapsuleButton::setTint(const QColor& colour)
     update();
 }
 
+const TextBlock& CapsuleButton::label() const
+{
+    m_label.set(text(), font(), false);
+    return m_label;
+}
+
 QColor CapsuleButton::tint() const
 {
     return m_tint.isValid() ? m_tint : brandAccent();
@@ -53,7 +59,7 @@ QSize CapsuleButton::sizeHint() const
 {
     const double padding = m_size == Size::large ? 20 : 14;
     const double gap = m_symbol.isEmpty() ? 0 : 6;
-    const double width = symbolWidth() + gap + QFontMetricsF(font()).horizontalAdvance(text()) + 2 * padding;
+    const double width = symbolWidth() + gap + label().naturalWidth() + 2 * padding;
     return {static_cast<int>(std::ceil(std::max(width, controlHeight() * 2.5))),
             static_cast<int>(controlHeight())};
 }
@@ -95,19 +101,18 @@ void CapsuleButton::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), bounds.height() / 2 - 1, bounds.height() / 2 - 1);
     }
     painter.setPen(ink);
-    painter.setFont(font());
+    const TextBlock& shown = label();
     if (m_symbol.isEmpty()) {
-        painter.drawText(bounds, Qt::AlignCenter, text());
+        drawCentred(painter, shown, bounds);
         return;
     }
     // Symbol and text centred together.
     const double symbol = symbolWidth();
     const double gap = 6;
-    const double content = symbol + gap + QFontMetricsF(font()).horizontalAdvance(text());
+    const double content = symbol + gap + shown.naturalWidth();
     const double left = bounds.center().x() - content / 2;
     paintSymbol(painter, m_symbol, QRectF(left, bounds.center().y() - symbol / 2, symbol, symbol), ink);
-    painter.drawText(QRectF(left + symbol + gap, bounds.top(), content - symbol - gap + 1, bounds.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    drawCentred(painter, shown, QRectF(left + symbol + gap, bounds.top(), content - symbol - gap, bounds.height()));
 }
 
 void CapsuleButton::enterEvent(QEnterEvent* event)

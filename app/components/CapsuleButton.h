@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/components/TextBlock.h"
+
 #include <QPushButton>
 
 namespace rodad {
@@ -31,11 +33,14 @@ protected:
 private:
     double controlHeight() const;
     double symbolWidth() const;
+    // The text shaped once for the size and every paint (it follows setText).
+    const TextBlock& label() const;
 
     Style m_style;
     Size m_size;
     bool m_hovered = false;
     QString m_symbol;
+    mutable TextBlock m_label;
     QColor m_tint;
 };
 

@@ -27,6 +27,8 @@ QFont segmentFont()
 SegmentedPicker::SegmentedPicker(const QString& title, const QStringList& options, QWidget* parent)
     : QWidget(parent), m_options(options)
 {
+    for (const QString& option : options)
+        m_labels.push_back(std::make_unique<TextBlock>(option, segmentFont(), false));
     setAccessibleName(title);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -43,12 +45,15 @@ void SegmentedPicker::setCurrentIndex(int index)
 
 QSize SegmentedPicker::sizeHint() const
 {
-    const QFontMetricsF metrics(segmentFont());
-    double widest = 0;
-    for (const QString& option : m_options)
-        widest = std::max(widest, metrics.horizontalAdvance(option));
-    const double width = m_options.size() * (widest + 24) + 2 * kInset;
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(metrics.height() + 10))};
+    if (!m_hint.isValid()) {
+        double widest = 0;
+        for (const auto& label : m_labels)
+            widest = std::max(widest, label->naturalWidth());
+        const double width = m_options.size() * (widest + 24) + 2 * kInset;
+        m_hint = QSize(static_cast<int>(std::ceil(width)),
+                       static_cast<int>(std::ceil(QFontMetricsF(segmentFont()).height() + 10)));
+    }
+    return m_hint;
 }
 
 QRectF SegmentedPicker::segmentRect(int index) const
@@ -82,10 +87,9 @@ void SegmentedPicker::paintEvent(QPaintEvent*)
         painter.setPen(QPen(primaryColor(palette(), 0.12), 0.5));
         painter.drawPath(selected);
     }
-    painter.setFont(segmentFont());
     for (int index = 0; index < m_options.size(); ++index) {
         painter.setPen(index == m_current ? palette().color(QPalette::WindowText) : secondaryTextColor(palette()));
-        painter.drawText(segmentRect(index), Qt::AlignCenter, m_options.at(index));
+        drawCentred(painter, *m_labels[std::size_t(index)], segmentRect(index));
         // Hairline between two unselected neighbours.
         if (index > 0 && index != m_current && index - 1 != m_current) {
             const QRectF segment = segmentRect(index);

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "app/components/TextBlock.h"
+
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 namespace rodad {
 
@@ -33,6 +38,9 @@ private:
     QRectF segmentRect(int index) const;
 
     QStringList m_options;
+    // Each option shaped once, for the size and every paint.
+    std::vector<std::unique_ptr<TextBlock>> m_labels;
+    mutable QSize m_hint;
     int m_current = 0;
     bool m_showFocus = false;   // only after keyboard navigation
 };

@@ -30,7 +30,7 @@ double iconSide()
 } // namespace
 
 StatusPill::StatusPill(RodadStatus status, const QString& text, QWidget* parent)
-    : QWidget(parent), m_status(status), m_text(text)
+    : QWidget(parent), m_status(status), m_text(text), m_label(text, pillFont(), false)
 {
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -48,7 +48,7 @@ QSize StatusPill::sizeHint() const
     // Rows ask it at every layout pass; the text never changes.
     if (!m_hint.isValid()) {
         const QFontMetricsF metrics(pillFont());
-        const double width = 2 * kHorizontalPadding + iconSide() + kIconGap + metrics.horizontalAdvance(m_text);
+        const double width = 2 * kHorizontalPadding + iconSide() + kIconGap + m_label.naturalWidth();
         const double height = 2 * kVerticalPadding + std::max(metrics.height(), iconSide());
         m_hint = QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
     }
@@ -70,9 +70,9 @@ void StatusPill::paintEvent(QPaintEvent*)
     const double side = iconSide();
     paintSymbol(painter, statusSymbol(m_status),
                 QRectF(kHorizontalPadding, (bounds.height() - side) / 2, side, side), colour);
-    painter.setFont(pillFont());
     painter.setPen(colour);
-    painter.drawText(QPointF(kHorizontalPadding + side + kIconGap, baseline()), m_text);
+    const double left = kHorizontalPadding + side + kIconGap;
+    m_label.draw(painter, QRectF(left, baseline() - m_label.firstBaseline(), width() - left, height()));
 }
 
 } // namespace rodad

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/components/TextBlock.h"
 #include "engine/RodadStatus.h"
 
 #include <QString>
@@ -31,6 +32,8 @@ protected:
 private:
     RodadStatus m_status;
     QString m_text;
+    // Shaped once for its size and every paint.
+    TextBlock m_label;
     mutable QSize m_hint;
 };
 

@@ -48,6 +48,7 @@ void TextBlock::shape() const
     if (m_shaped)
         return;
     m_shaped = true;
+    m_breaksFound = false;
     m_breaks.clear();
     m_lines.clear();
     m_brokenWidth = -1;
@@ -75,10 +76,18 @@ void TextBlock::shape() const
     }
     m_layout.endLayout();
 
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, shown);
+    for (int hard = 0; hard < m_layout.lineCount(); ++hard)
+        m_natural = std::max(m_natural, m_layout.lineAt(hard).naturalTextWidth());
+}
+
+void TextBlock::findBreaks() const
+{
+    if (m_breaksFound)
+        return;
+    m_breaksFound = true;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, m_layout.text());
     for (int hard = 0; hard < m_layout.lineCount(); ++hard) {
         const QTextLine line = m_layout.lineAt(hard);
-        m_natural = std::max(m_natural, line.naturalTextWidth());
         const int end = line.textStart() + line.textLength();
         if (m_wrap) {
             finder.setPosition(line.textStart());
@@ -98,6 +107,16 @@ void TextBlock::breakLines(double width) const
         return;
     m_brokenWidth = width;
     m_lines.clear();
+    if (!m_wrap || width + kTolerance >= m_natural) {
+        // Every paragraph fits: no need to know where its lines could break.
+        for (int hard = 0; hard < m_layout.lineCount(); ++hard) {
+            const QTextLine line = m_layout.lineAt(hard);
+            m_lines.push_back({line.textStart(), line.textStart() + line.textLength(), hard, 0, line.naturalTextWidth()});
+        }
+        placeLines();
+        return;
+    }
+    findBreaks();
     std::size_t next = 0;
     for (int hard = 0; hard < m_layout.lineCount(); ++hard) {
         const QTextLine line = m_layout.lineAt(hard);
@@ -137,6 +156,11 @@ void TextBlock::breakLines(double width) const
         const double lineWidth = fit ? fit->visibleEnd - startX : 0;
         m_lines.push_back({start, line.textStart() + line.textLength(), hard, startX, lineWidth});
     }
+    placeLines();
+}
+
+void TextBlock::placeLines() const
+{
     double height = 0;
     for (Line& shown : m_lines) {
         height = std::ceil(height + m_leading);
@@ -186,6 +210,14 @@ void TextBlock::draw(QPainter& painter, const QRectF& area, Qt::Alignment alignm
         for (const QGlyphRun& run : m_layout.glyphRuns(line.start, line.end - line.start))
             painter.drawGlyphRun(origin, run);
     }
+}
+
+void drawCentred(QPainter& painter, const TextBlock& text, const QRectF& area)
+{
+    const double width = text.naturalWidth();
+    const double height = text.height(width);
+    text.draw(painter, QRectF(area.center().x() - width / 2, area.center().y() - height / 2, width, height),
+              Qt::AlignHCenter);
 }
 
 } // namespace rodad

@@ -58,13 +58,18 @@ private:
     };
 
     void shape() const;
+    // Where lines may break; only needed once a paragraph is wider than the line.
+    void findBreaks() const;
     Break breakAt(int position, int hardLine) const;
     void breakLines(double width) const;
+    // Sets each line's top and the height of them all.
+    void placeLines() const;
 
     QString m_text;
     QFont m_font;
     bool m_wrap = true;
     mutable bool m_shaped = false;
+    mutable bool m_breaksFound = false;
     mutable QTextLayout m_layout;
     mutable std::vector<Break> m_breaks;
     mutable double m_natural = 0;
@@ -73,5 +78,8 @@ private:
     mutable double m_brokenHeight = 0;
     mutable std::vector<Line> m_lines;
 };
+
+// Draws the text centred in `area` both ways, as QPainter::drawText with Qt::AlignCenter.
+void drawCentred(QPainter& painter, const TextBlock& text, const QRectF& area);
 
 } // namespace rodad

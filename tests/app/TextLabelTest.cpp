@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -188,4 +189,29 @@ TEST(TextLabel, SelectableTextCanStillBeSelected)
     QTest::mouseMove(&label, QPoint(label.width() - 1, y));
     QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(label.width() - 1, y));
     EXPECT_EQ(label.selectedText(), label.text());
+}
+
+TEST(TextBlock, DrawnCentredBothWays)
+{
+    const TextBlock text(QStringLiteral("Funziona"), testFont(), false);
+    QImage image(200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    drawCentred(painter, text, QRectF(20, 10, 160, 40));
+    painter.end();
+    const std::vector<int> rows = inkedRows(image);
+    ASSERT_FALSE(rows.empty());
+    int right = -1;
+    for (int x = image.width() - 1; x >= 0 && right < 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                right = x;
+                break;
+            }
+        }
+    }
+    // Equal room left and right of the ink, and the letters around the middle line.
+    EXPECT_NEAR(inkedLeft(image) - 20, 180 - 1 - right, 3);
+    EXPECT_NEAR((rows.front() + rows.back()) / 2.0, 30, 4);
 }
