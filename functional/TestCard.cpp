@@ -4,12 +4,11 @@
 #include "app/components/CapsuleButton.h"
 #include "app/components/SegmentedPicker.h"
 #include "app/components/StatusPill.h"
+#include "app/components/SymbolHeading.h"
 #include "app/pages/PageLabels.h"
-#include "app/pages/SymbolView.h"
 #include "engine/RodadModel.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -43,16 +42,12 @@ TestCard::TestCard(RodadModel& model, TestID test, std::function<void()> start, 
 
     m_header = new QHBoxLayout;
     m_header->setSpacing(12);
-    auto* symbol = new SymbolView(testSymbol(test), brandAccent(), symbolSide(styleFont(TextStyle::title2)), 32, this);
-    symbol->setObjectName(QStringLiteral("testSymbol"));
-    m_header->addWidget(symbol, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(styledLabel(testTitle(test), TextStyle::headline, this));
-    auto* summary = styledLabel(testSummary(test), TextStyle::callout, this);
-    makeSecondary(summary);
-    texts->addWidget(summary);
-    m_header->addLayout(texts, 1);
+    auto* heading = new SymbolHeading(testSymbol(test), testTitle(test), testSummary(test),
+                                      {brandAccent(), symbolSide(styleFont(TextStyle::title2)), 32,
+                                       styleFont(TextStyle::headline), styleFont(TextStyle::callout)},
+                                      this);
+    heading->setObjectName(QStringLiteral("testHeading"));
+    m_header->addWidget(heading, 1);
     m_pill = new StatusPill(testResultStatus(entry.result), testResultLabel(entry.result), this);
     m_header->addWidget(m_pill, 0, Qt::AlignTop);
     addLayout(m_header);

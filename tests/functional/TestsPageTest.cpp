@@ -2,10 +2,9 @@
 #include "app/components/CapsuleButton.h"
 #include "app/components/SegmentedPicker.h"
 #include "app/components/StatusPill.h"
-#include "app/pages/SymbolView.h"
+#include "app/components/SymbolHeading.h"
 #include "functional/TestCard.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -79,14 +78,11 @@ TEST_F(TestsPageFixture, ElevenCardsInCatalogueOrder)
     ASSERT_EQ(page->cards().size(), kAllTests.size());
     QStringList titles;
     for (TestCard* shownCard : page->cards()) {
-        const QStringList texts = [shownCard] {
-            QStringList list;
-            for (QLabel* label : shownCard->findChildren<QLabel*>())
-                list << label->text();
-            return list;
-        }();
-        titles << texts.value(0);
-        EXPECT_EQ(texts.value(1), testSummary(shownCard->test()));
+        auto* heading = shownCard->findChild<SymbolHeading*>(QStringLiteral("testHeading"));
+        ASSERT_TRUE(heading);
+        titles << heading->title();
+        EXPECT_EQ(heading->subtitle(), testSummary(shownCard->test()));
+        EXPECT_EQ(heading->subtitleLines().join(QLatin1Char(' ')), testSummary(shownCard->test()));
         EXPECT_EQ(shownCard->pill()->text(), QStringLiteral("Da provare"));
         EXPECT_EQ(shownCard->startButton()->text(), QStringLiteral("Avvia test\u2026"));
         EXPECT_EQ(shownCard->noteField()->placeholderText(), QStringLiteral("Nota facoltativa, comparirà nel report"));
@@ -96,10 +92,10 @@ TEST_F(TestsPageFixture, ElevenCardsInCatalogueOrder)
                   (QStringList{QStringLiteral("Da provare"), QStringLiteral("Funziona"), QStringLiteral("Difetto"),
                                QStringLiteral("Non applicabile")}));
         EXPECT_LE(shownCard->resultPicker()->width(), TestCard::kPickerMaximumWidth);
-        auto* symbol = shownCard->findChild<SymbolView*>(QStringLiteral("testSymbol"));
-        ASSERT_TRUE(symbol);
-        EXPECT_EQ(symbol->symbol(), testSymbol(shownCard->test()));
-        EXPECT_EQ(symbol->width(), 32);
+        EXPECT_EQ(heading->symbol(), testSymbol(shownCard->test()));
+        EXPECT_EQ(heading->frameWidth(), 32);
+        // The heading takes the room the pill leaves.
+        EXPECT_EQ(heading->geometry().right() + 12 + 1, shownCard->pill()->geometry().left());
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Tastiera"), QStringLiteral("Trackpad"), QStringLiteral("Schermo"),
                                    QStringLiteral("Altoparlanti"), QStringLiteral("Microfono"),

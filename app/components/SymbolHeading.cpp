@@ -1,0 +1,70 @@
+#include "app/components/SymbolHeading.h"
+
+#include "app/brand/Symbols.h"
+#include "app/brand/SystemColors.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+
+namespace rodad {
+
+SymbolHeading::SymbolHeading(const QString& symbol, const QString& title, const QString& subtitle, Style style,
+                             QWidget* parent)
+    : QWidget(parent),
+      m_symbol(symbol),
+      m_style(std::move(style)),
+      m_title(title, m_style.titleFont),
+      m_subtitle(subtitle, m_style.subtitleFont)
+{
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QStringList SymbolHeading::subtitleLines() const
+{
+    return m_subtitle.lines(textWidth(width()));
+}
+
+int SymbolHeading::heightForWidth(int width) const
+{
+    return m_heights.height(width, [this](int given) {
+        const double text = m_title.height(textWidth(given))
+                            + (m_subtitle.isEmpty() ? 0 : kLineGap + m_subtitle.height(textWidth(given)));
+        return static_cast<int>(std::ceil(std::max(text, m_style.side)));
+    });
+}
+
+QSize SymbolHeading::sizeHint() const
+{
+    const int text = static_cast<int>(std::ceil(std::max(m_title.naturalWidth(), m_subtitle.naturalWidth())));
+    const int width = m_style.frameWidth + kGap + std::min(text, QFontMetrics(m_style.titleFont).averageCharWidth() * 80);
+    return {width, heightForWidth(width)};
+}
+
+QSize SymbolHeading::minimumSizeHint() const
+{
+    const int width = m_style.frameWidth + kGap + QFontMetrics(m_style.titleFont).averageCharWidth() * 8;
+    return {width, heightForWidth(width)};
+}
+
+void SymbolHeading::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double frame = std::max<double>(m_style.frameWidth, m_style.side);
+    paintSymbol(painter, m_symbol, QRectF((frame - m_style.side) / 2, 0, m_style.side, m_style.side), m_style.colour);
+    const int left = m_style.frameWidth + kGap;
+    const int width = textWidth(this->width());
+    const double titleHeight = m_title.height(width);
+    painter.setPen(palette().color(QPalette::WindowText));
+    m_title.draw(painter, QRectF(left, 0, width, titleHeight));
+    if (!m_subtitle.isEmpty()) {
+        painter.setPen(secondaryTextColor(palette()));
+        m_subtitle.draw(painter, QRectF(left, titleHeight + kLineGap, width, m_subtitle.height(width)));
+    }
+}
+
+} // namespace rodad
