@@ -93,9 +93,10 @@ QSize StatusRow::sizeHint() const
 
 QSize StatusRow::minimumSizeHint() const
 {
+    // The height follows the width it gets; narrow is no reason to break the lines now.
     const int title = QFontMetrics(m_title.font()).averageCharWidth() * 8;
     const int width = kSymbolColumn + kColumnGap + title + kPillGap + m_pillSize.width();
-    return {width, heightForWidth(width)};
+    return {width, 2 * kVerticalMargin + std::max(m_pillSize.height(), m_symbolSide)};
 }
 
 void StatusRow::resizeEvent(QResizeEvent*)

@@ -46,8 +46,9 @@ QSize SymbolHeading::sizeHint() const
 
 QSize SymbolHeading::minimumSizeHint() const
 {
+    // The height follows the width it gets; narrow is no reason to break the lines now.
     const int width = m_style.frameWidth + kGap + QFontMetrics(m_style.titleFont).averageCharWidth() * 8;
-    return {width, heightForWidth(width)};
+    return {width, static_cast<int>(std::ceil(m_style.side))};
 }
 
 void SymbolHeading::paintEvent(QPaintEvent*)

@@ -206,7 +206,13 @@ void TextBlock::draw(QPainter& painter, const QRectF& area, Qt::Alignment alignm
             left += area.width() - line.width;
         else if (alignment & Qt::AlignHCenter)
             left += (area.width() - line.width) / 2;
-        const QPointF origin(left - line.x, area.top() + line.top - m_layout.lineAt(line.hardLine).y());
+        const QTextLine hard = m_layout.lineAt(line.hardLine);
+        const QPointF origin(left - line.x, area.top() + line.top - hard.y());
+        // A whole paragraph on one line draws directly; part of one goes glyph run by run.
+        if (line.start == hard.textStart() && line.end == hard.textStart() + hard.textLength()) {
+            hard.draw(&painter, origin);
+            continue;
+        }
         for (const QGlyphRun& run : m_layout.glyphRuns(line.start, line.end - line.start))
             painter.drawGlyphRun(origin, run);
     }
