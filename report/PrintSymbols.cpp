@@ -1,5 +1,6 @@
 #include "report/PrintSymbols.h"
 
+#include "report/PathSimplify.h"
 #include "report/ReportPalette.h"
 
 #include <QPainter>
@@ -121,10 +122,11 @@ QPainterPath lock()
     return roundedRect(box(0.125, 0.42, 0.75, 0.56), 0.1).united(stroked(shackle, 0.11));
 }
 
-// Back to the unit square.
+// Back to the unit square, without the points that lie within a thousandth of the
+// symbol's side of the outline (a hundredth of a point on a 10-point symbol).
 QPainterPath unit(const QPainterPath& path)
 {
-    return QTransform::fromScale(1 / kWork, 1 / kWork).map(path);
+    return QTransform::fromScale(1 / kWork, 1 / kWork).map(simplifiedOutline(path, kWork / 1000));
 }
 
 const QPainterPath& statusPath(RodadStatus status)
