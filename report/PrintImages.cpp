@@ -1,5 +1,6 @@
 #include "report/PrintImages.h"
 
+#include <QMutex>
 #include <QPainter>
 
 #include <algorithm>
@@ -11,6 +12,23 @@ namespace {
 
 // About 216 dots per inch on paper: sharp in print, a fraction of a full photo's bytes.
 constexpr double kPixelsPerPoint = 3.0;
+
+// The shop logo heads every page: reduced once, it is also one image in the file rather
+// than one per page. Reports may be written off the main thread.
+QImage reduced(const QImage& image, const QSize& wanted)
+{
+    static QMutex guard;
+    static qint64 lastKey = 0;
+    static QSize lastSize;
+    static QImage lastImage;
+    const QMutexLocker lock(&guard);
+    if (image.cacheKey() != lastKey || wanted != lastSize) {
+        lastImage = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        lastKey = image.cacheKey();
+        lastSize = wanted;
+    }
+    return lastImage;
+}
 
 } // namespace
 
@@ -36,7 +54,7 @@ void drawPrintImage(QPainter& painter, const QImage& image, const QRectF& target
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (image.width() > wanted.width() || image.height() > wanted.height())
-        painter.drawImage(target, image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter.drawImage(target, reduced(image, wanted));
     else
         painter.drawImage(target, image);
     painter.restore();

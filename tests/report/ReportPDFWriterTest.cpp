@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace rodad;
 
 namespace {
@@ -103,6 +105,14 @@ TEST_F(ReportPDFWriterTest, OneEmbeddedTypefaceAndImagesOnlyForLogoAndPhotos)
     const size_t expected[] = {1, 1, 1, 1, 7, 3};  // the logo on every page, plus the photos
     for (size_t i = 0; i < pages.size(); ++i)
         EXPECT_EQ(QPDFPageObjectHelper(pages[i]).getImages().size(), expected[i]) << "page " << i + 1;
+
+    // The logo, larger than its box, is reduced once and stored once for all pages.
+    std::set<std::string> logos;
+    for (size_t i = 0; i < 4; ++i) {
+        for (const auto& [name, image] : QPDFPageObjectHelper(pages[i]).getImages())
+            logos.insert(image.getObjGen().unparse());
+    }
+    EXPECT_EQ(logos.size(), 1u);
 }
 
 TEST_F(ReportPDFWriterTest, AuthorFallsBackToTheProductName)
