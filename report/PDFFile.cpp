@@ -53,12 +53,14 @@ std::shared_ptr<Buffer> finish(const QString& drawnFile, const PDFInfo& info)
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     pdf.processFile(drawnFile.toStdString().c_str());
+    // One stream shared by every page: each new stream makes qpdf walk the whole file.
+    const QPDFObjectHandle shift = QPDFObjectHandle::newStream(&pdf, "1 0 0 1 0 -0.11 cm\n");
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
         QPDFObjectHandle object = page.getObjectHandle();
         object.replaceKey("/MediaBox", pageBox());
         for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
             object.removeKey(key);
-        page.addPageContents(QPDFObjectHandle::newStream(&pdf, "1 0 0 1 0 -0.11 cm\n"), true);
+        page.addPageContents(shift, true);
     }
     QPDFObjectHandle trailer = pdf.getTrailer();
     QPDFObjectHandle information = trailer.getKey("/Info");
