@@ -39,28 +39,25 @@ bool drawInto(QIODevice& device, int pageCount, const std::function<void(QPainte
     return painter.end();
 }
 
+// Qt rounds the page to 595 × 842 points and anchors its drawing to the bottom edge.
+// The exact A4 box starts 0.11 points above that edge, so the page keeps the drawing's
+// top margin where it was drawn.
 QPDFObjectHandle pageBox()
 {
-    return QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0),
-                                       QPDFObjectHandle::newReal("595.28"), QPDFObjectHandle::newReal("841.89")});
+    return QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newReal("0.11"),
+                                       QPDFObjectHandle::newReal("595.28"), QPDFObjectHandle::newInteger(842)});
 }
 
-// Qt rounds the page to 595 × 842 points and anchors its drawing to the bottom edge.
-// The exact A4 box is 0.11 points lower, so the drawing moves down by as much to keep
-// the page's top margin where it was drawn.
 std::shared_ptr<Buffer> finish(const QString& drawnFile, const PDFInfo& info)
 {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     pdf.processFile(drawnFile.toStdString().c_str());
-    // One stream shared by every page: each new stream makes qpdf walk the whole file.
-    const QPDFObjectHandle shift = QPDFObjectHandle::newStream(&pdf, "1 0 0 1 0 -0.11 cm\n");
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
         QPDFObjectHandle object = page.getObjectHandle();
         object.replaceKey("/MediaBox", pageBox());
         for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
             object.removeKey(key);
-        page.addPageContents(shift, true);
     }
     QPDFObjectHandle trailer = pdf.getTrailer();
     QPDFObjectHandle information = trailer.getKey("/Info");
