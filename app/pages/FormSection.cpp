@@ -1,27 +1,51 @@
 #include "app/pages/FormSection.h"
 
 #include "app/brand/SystemColors.h"
-#include "app/components/Divider.h"
 #include "app/pages/PageLabels.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace rodad {
 
 namespace {
 
-// The rounded panel behind the rows.
+// Between a row and the hairline, and between the hairline and the next row.
+constexpr int kRowSpacing = 6;
+constexpr int kHairline = 1;
+
+// The rounded panel behind the rows, with a hairline between each row and the next.
 class FormGroup final : public QWidget {
 public:
+    struct Row {
+        QPointer<QWidget> widget;
+        int padding;
+    };
+
     explicit FormGroup(QWidget* parent) : QWidget(parent) {}
+
+    std::vector<Row> rows;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         paintPanel(painter, rect(), 8, palette());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QRect lines = rect().marginsRemoved(layout()->contentsMargins());
+        const QColor hairline = primaryColor(palette(), 0.1);
+        for (std::size_t index = 1; index < rows.size(); ++index) {
+            const Row& above = rows[index - 1];
+            if (!above.widget)
+                continue;
+            const int y = above.widget->geometry().bottom() + 1 + above.padding + kRowSpacing;
+            painter.fillRect(QRect(lines.left(), y, lines.width(), kHairline), hairline);
+        }
     }
 };
 
@@ -36,15 +60,15 @@ FormSection::FormSection(QWidget* header, QWidget* parent) : QWidget(parent), m_
     column->setSpacing(6);
     header->setParent(this);
     // The header lines up with the text inside the panel.
-    auto* headerBox = new QVBoxLayout;
-    headerBox->setContentsMargins(10, 0, 10, 0);
-    headerBox->addWidget(header);
-    column->addLayout(headerBox);
+    m_headerLine = new QHBoxLayout;
+    m_headerLine->setContentsMargins(10, 0, 10, 0);
+    m_headerLine->addWidget(header);
+    column->addLayout(m_headerLine);
 
     m_group = new FormGroup(this);
     m_rows = new QVBoxLayout(m_group);
     m_rows->setContentsMargins(12, 4, 12, 4);
-    m_rows->setSpacing(6);
+    m_rows->setSpacing(kRowSpacing);
     column->addWidget(m_group);
 
     m_footer = styledLabel(QString(), TextStyle::callout, this);
@@ -62,12 +86,26 @@ QLabel* FormSection::headerLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-void FormSection::addRow(QWidget* row)
+void FormSection::setHeaderAccessory(QWidget* accessory)
 {
-    if (m_rows->count() > 0)
-        m_rows->addWidget(new Divider(m_group));
+    accessory->setParent(this);
+    m_headerLine->setStretch(0, 1);
+    m_headerLine->addWidget(accessory);
+}
+
+void FormSection::addRow(QWidget* row, Qt::Alignment alignment, int padding)
+{
+    auto* group = static_cast<FormGroup*>(m_group);
+    // Room for the hairline the panel paints; the layout's spacing lies on either side.
+    if (!group->rows.empty())
+        m_rows->addSpacing(kHairline + kRowSpacing);
+    if (padding > 0)
+        m_rows->addSpacing(padding);
     row->setParent(m_group);
-    m_rows->addWidget(row);
+    m_rows->addWidget(row, 0, alignment);
+    if (padding > 0)
+        m_rows->addSpacing(padding);
+    group->rows.push_back({row, padding});
 }
 
 void FormSection::clearRows()
@@ -79,6 +117,7 @@ void FormSection::clearRows()
         }
         delete item;
     }
+    static_cast<FormGroup*>(m_group)->rows.clear();
 }
 
 void FormSection::setFooter(const QString& text)
