@@ -6,6 +6,7 @@
 #include "app/pages/PageLabels.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <QPainter>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace rodad {
@@ -43,16 +45,29 @@ public:
     QSize sizeHint() const override { return measured().first; }
     QSize minimumSizeHint() const override { return measured().second; }
 
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_measured.reset();
+        QComboBox::changeEvent(event);
+    }
+
 private:
     std::pair<QSize, QSize> measured() const
     {
+        if (m_measured)
+            return *m_measured;
         static QHash<QString, std::pair<QSize, QSize>> known;
         const QString key = font().key() + QLatin1Char('|') + QLatin1String(style()->metaObject()->className());
         auto found = known.constFind(key);
         if (found == known.cend())
             found = known.insert(key, {QComboBox::sizeHint(), QComboBox::minimumSizeHint()});
-        return *found;
+        m_measured = *found;
+        return *m_measured;
     }
+
+    mutable std::optional<std::pair<QSize, QSize>> m_measured;
 };
 
 } // namespace
@@ -115,7 +130,7 @@ int CosmeticEntryRow::textMinimumWidth() const
 CosmeticEntryRow::Placement CosmeticEntryRow::place(int width) const
 {
     const int side = static_cast<int>(std::ceil(m_symbolSide));
-    const QSize picker = m_picker->sizeHint();
+    const QSize picker = pickerSize();
     const int textWidth = std::max(textMinimumWidth(), width - side - picker.width() - 2 * kSpacing);
     const int titleHeight = m_title.height(textWidth);
     const int textHeight = titleHeight + kHintGap + m_hint.height(textWidth);
@@ -127,9 +142,33 @@ CosmeticEntryRow::Placement CosmeticEntryRow::place(int width) const
     placement.hint = QRect(side + kSpacing, textTop + titleHeight + kHintGap, textWidth, textHeight - titleHeight - kHintGap);
     placement.picker = QRect(QPoint(placement.title.right() + 1 + kSpacing, kMargin + (line - picker.height()) / 2), picker);
     const int noteTop = kMargin + line + kNoteGap;
-    placement.note = QRect(0, noteTop, width, m_note->sizeHint().height());
+    placement.note = QRect(0, noteTop, width, noteSize().height());
     placement.height = noteTop + placement.note.height() + kMargin;
     return placement;
+}
+
+// Both controls keep their size for a font and a style: asked once, not on every question.
+QSize CosmeticEntryRow::pickerSize() const
+{
+    if (!m_pickerSize.isValid())
+        m_pickerSize = m_picker->sizeHint();
+    return m_pickerSize;
+}
+
+QSize CosmeticEntryRow::noteSize() const
+{
+    if (!m_noteSize.isValid())
+        m_noteSize = m_note->sizeHint();
+    return m_noteSize;
+}
+
+void CosmeticEntryRow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_pickerSize = QSize();
+        m_noteSize = QSize();
+    }
+    QWidget::changeEvent(event);
 }
 
 int CosmeticEntryRow::heightForWidth(int width) const
@@ -140,9 +179,9 @@ int CosmeticEntryRow::heightForWidth(int width) const
 QSize CosmeticEntryRow::sizeHint() const
 {
     const int textWidth = std::max(m_title.preferredWidth(), m_hint.preferredWidth());
-    const int width = std::max(static_cast<int>(std::ceil(m_symbolSide)) + textWidth + m_picker->sizeHint().width()
+    const int width = std::max(static_cast<int>(std::ceil(m_symbolSide)) + textWidth + pickerSize().width()
                                    + 2 * kSpacing,
-                               m_note->sizeHint().width());
+                               noteSize().width());
     return {width, heightForWidth(width)};
 }
 

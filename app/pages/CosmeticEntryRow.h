@@ -43,6 +43,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Placement {
@@ -55,6 +56,8 @@ private:
     };
     Placement place(int width) const;
     int textMinimumWidth() const;
+    QSize pickerSize() const;
+    QSize noteSize() const;
 
     QString m_id;
     QString m_symbol;
@@ -64,6 +67,8 @@ private:
     ShapedText m_hint;
     QComboBox* m_picker;
     QLineEdit* m_note;
+    mutable QSize m_pickerSize;
+    mutable QSize m_noteSize;
 };
 
 } // namespace rodad

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
-#include <QTextLayout>
 
 #include <memory>
 #include <vector>
@@ -13,13 +12,13 @@ class QPainter;
 namespace rodad {
 
 // A plain text that a row paints itself, laid out as a wrapping TextLabel lays out its
-// text: shaped once when first measured, then only broken into lines again for each new
-// width (the last few widths are kept), so layouts can ask as often as they like.
+// text: shaped when first measured, then only broken into lines again for each new width
+// (the last few widths are kept), so layouts can ask as often as they like. Pages are
+// built again on every visit with the same titles, so the shaped text is kept for the
+// process and shared by every row showing the same text in the same font.
 class ShapedText {
 public:
     ShapedText(const QString& text, const QFont& font);
-    ShapedText(ShapedText&&) = default;
-    ShapedText& operator=(ShapedText&&) = default;
 
     QString text() const { return m_text; }
     QFont font() const { return m_font; }
@@ -35,14 +34,7 @@ public:
     void draw(QPainter& painter, const QPoint& topLeft, int width) const;
 
 private:
-    // Where a line may end: the text position after it, the pen position there and
-    // where its visible text ends (trailing spaces hang past the line).
-    struct Break {
-        int position;
-        double x;
-        double visibleEnd;
-        int paragraph;
-    };
+    struct Shaped;
     struct Line {
         int start;
         int end;
@@ -56,16 +48,12 @@ private:
         std::vector<Line> lines;
     };
 
-    void shape() const;
-    Break breakAt(int position, int paragraph) const;
+    const Shaped& shaped() const;
     const Broken& broken(int width) const;
 
     QString m_text;
     QFont m_font;
-    // Shaped at the first question.
-    mutable std::unique_ptr<QTextLayout> m_layout;
-    mutable std::vector<Break> m_breaks;
-    mutable double m_natural = 0;
+    mutable std::shared_ptr<const Shaped> m_shaped;
     mutable std::vector<Broken> m_widths;
 };
 
