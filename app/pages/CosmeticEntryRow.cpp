@@ -59,7 +59,8 @@ private:
         if (m_measured)
             return *m_measured;
         static QHash<QString, std::pair<QSize, QSize>> known;
-        const QString key = font().key() + QLatin1Char('|') + QLatin1String(style()->metaObject()->className());
+        const QString key = font().key() + QLatin1Char('|') + QString::number(logicalDpiY()) + QLatin1Char('|')
+                            + QLatin1String(style()->metaObject()->className());
         auto found = known.constFind(key);
         if (found == known.cend())
             found = known.insert(key, {QComboBox::sizeHint(), QComboBox::minimumSizeHint()});
