@@ -1,61 +1,100 @@
 #include "app/pages/CosmeticEntryRow.h"
 
+#include "app/brand/Symbols.h"
+#include "app/brand/SystemColors.h"
 #include "app/components/StatusStyle.h"
 #include "app/pages/PageLabels.h"
-#include "app/pages/SymbolView.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QEvent>
+#include <QHash>
 #include <QLineEdit>
-#include <QVBoxLayout>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace rodad {
 
 namespace {
+
+// Space above and below the row, between picker line and note, and between the parts of
+// the picker line; one point between title and hint.
+constexpr int kMargin = 2;
+constexpr int kNoteGap = 6;
+constexpr int kSpacing = 8;
+constexpr int kHintGap = 1;
 
 QColor conditionColour(Condition condition)
 {
     return statusColor(conditionStatus(condition));
 }
 
+// Every row offers the same six labels in the same font and style, and a combo box
+// shapes all of its labels to measure itself: measured once for all rows.
+class ConditionPicker final : public QComboBox {
+public:
+    explicit ConditionPicker(QWidget* parent) : QComboBox(parent)
+    {
+        for (Condition condition : kAllConditions)
+            addItem(conditionLabel(condition));
+    }
+    QSize sizeHint() const override { return measured().first; }
+    QSize minimumSizeHint() const override { return measured().second; }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_measured.reset();
+        QComboBox::changeEvent(event);
+    }
+
+private:
+    std::pair<QSize, QSize> measured() const
+    {
+        if (m_measured)
+            return *m_measured;
+        static QHash<QString, std::pair<QSize, QSize>> known;
+        const QString key = font().key() + QLatin1Char('|') + QString::number(logicalDpiY()) + QLatin1Char('|')
+                            + QLatin1String(style()->metaObject()->className());
+        auto found = known.constFind(key);
+        if (found == known.cend())
+            found = known.insert(key, {QComboBox::sizeHint(), QComboBox::minimumSizeHint()});
+        m_measured = *found;
+        return *m_measured;
+    }
+
+    mutable std::optional<std::pair<QSize, QSize>> m_measured;
+};
+
 } // namespace
 
-CosmeticEntryRow::CosmeticEntryRow(const CosmeticEntry& entry, QWidget* parent) : QWidget(parent), m_id(entry.id)
+CosmeticEntryRow::CosmeticEntryRow(const CosmeticEntry& entry, QWidget* parent)
+    : QWidget(parent),
+      m_id(entry.id),
+      m_symbol(conditionSymbol(entry.condition)),
+      m_colour(conditionColour(entry.condition)),
+      m_symbolSide(symbolSide(styleFont(TextStyle::title3))),
+      m_title(entry.title, styleFont(TextStyle::body).resolve(font())),
+      m_hint(entry.hint, styleFont(TextStyle::caption).resolve(font())),
+      m_picker(new ConditionPicker(this)),
+      m_note(new QLineEdit(entry.note, this))
 {
     setObjectName(QStringLiteral("cosmeticEntryRow"));
     setAccessibleName(entry.title);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 2, 0, 2);
-    column->setSpacing(6);
+    setAccessibleDescription(entry.hint);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 
-    auto* pickerRow = new QHBoxLayout;
-    pickerRow->setSpacing(8);
-    m_symbol = new SymbolView(conditionSymbol(entry.condition), conditionColour(entry.condition),
-                              symbolSide(styleFont(TextStyle::title3)), 0, this);
-    m_symbol->setObjectName(QStringLiteral("conditionSymbol"));
-    pickerRow->addWidget(m_symbol, 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    texts->addWidget(styledLabel(entry.title, TextStyle::body, this));
-    auto* hint = styledLabel(entry.hint, TextStyle::caption, this);
-    makeSecondary(hint);
-    texts->addWidget(hint);
-    pickerRow->addLayout(texts, 1);
-
-    m_picker = new QComboBox(this);
     m_picker->setAccessibleName(entry.title);
-    for (Condition condition : kAllConditions)
-        m_picker->addItem(conditionLabel(condition));
     m_picker->setCurrentIndex(static_cast<int>(entry.condition));
-    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    pickerRow->addWidget(m_picker, 0, Qt::AlignVCenter);
-    column->addLayout(pickerRow);
-
-    m_note = new QLineEdit(entry.note, this);
     m_note->setAccessibleName(QStringLiteral("Nota (facoltativa)"));
     m_note->setPlaceholderText(QStringLiteral("Nota facoltativa, comparirà nel report"));
-    column->addWidget(m_note);
 
     connect(m_picker, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(kAllConditions.size()))
@@ -71,9 +110,114 @@ void CosmeticEntryRow::setEntry(const CosmeticEntry& entry)
         const QSignalBlocker quiet(m_picker);
         m_picker->setCurrentIndex(index);
     }
-    m_symbol->setSymbol(conditionSymbol(entry.condition), conditionColour(entry.condition));
+    const QString symbol = conditionSymbol(entry.condition);
+    const QColor colour = conditionColour(entry.condition);
+    if (symbol != m_symbol || colour != m_colour) {
+        m_symbol = symbol;
+        m_colour = colour;
+        update(place(width()).symbol);
+    }
     if (m_note->text() != entry.note)
         m_note->setText(entry.note);
+}
+
+int CosmeticEntryRow::textMinimumWidth() const
+{
+    return std::max(m_title.minimumWidth(), m_hint.minimumWidth());
+}
+
+// As the layouts had it: a line of symbol, texts and picker, the texts taking what the
+// other two leave, each part centred on the line; the note below across the whole row.
+CosmeticEntryRow::Placement CosmeticEntryRow::place(int width) const
+{
+    const int side = static_cast<int>(std::ceil(m_symbolSide));
+    const QSize picker = pickerSize();
+    const int textWidth = std::max(textMinimumWidth(), width - side - picker.width() - 2 * kSpacing);
+    const int titleHeight = m_title.height(textWidth);
+    const int textHeight = titleHeight + kHintGap + m_hint.height(textWidth);
+    const int line = std::max({side, textHeight, picker.height()});
+    const int textTop = kMargin + (line - textHeight) / 2;
+    Placement placement;
+    placement.symbol = QRect(0, kMargin + (line - side) / 2, side, side);
+    placement.title = QRect(side + kSpacing, textTop, textWidth, titleHeight);
+    placement.hint = QRect(side + kSpacing, textTop + titleHeight + kHintGap, textWidth, textHeight - titleHeight - kHintGap);
+    placement.picker = QRect(QPoint(placement.title.right() + 1 + kSpacing, kMargin + (line - picker.height()) / 2), picker);
+    const int noteTop = kMargin + line + kNoteGap;
+    placement.note = QRect(0, noteTop, width, noteSize().height());
+    placement.height = noteTop + placement.note.height() + kMargin;
+    return placement;
+}
+
+// Both controls keep their size for a font and a style: asked once, not on every question.
+QSize CosmeticEntryRow::pickerSize() const
+{
+    if (!m_pickerSize.isValid())
+        m_pickerSize = m_picker->sizeHint();
+    return m_pickerSize;
+}
+
+QSize CosmeticEntryRow::noteSize() const
+{
+    if (!m_noteSize.isValid())
+        m_noteSize = m_note->sizeHint();
+    return m_noteSize;
+}
+
+void CosmeticEntryRow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_pickerSize = QSize();
+        m_noteSize = QSize();
+    }
+    QWidget::changeEvent(event);
+}
+
+int CosmeticEntryRow::heightForWidth(int width) const
+{
+    return place(width).height;
+}
+
+QSize CosmeticEntryRow::sizeHint() const
+{
+    const int textWidth = std::max(m_title.preferredWidth(), m_hint.preferredWidth());
+    const int width = std::max(static_cast<int>(std::ceil(m_symbolSide)) + textWidth + pickerSize().width()
+                                   + 2 * kSpacing,
+                               noteSize().width());
+    return {width, heightForWidth(width)};
+}
+
+QSize CosmeticEntryRow::minimumSizeHint() const
+{
+    const int width = std::max(static_cast<int>(std::ceil(m_symbolSide)) + textMinimumWidth()
+                                   + m_picker->minimumSizeHint().width() + 2 * kSpacing,
+                               m_note->minimumSizeHint().width());
+    return {width, heightForWidth(width)};
+}
+
+QStringList CosmeticEntryRow::shownLines() const
+{
+    const Placement placement = place(width());
+    return m_title.lines(placement.title.width()) + m_hint.lines(placement.hint.width());
+}
+
+void CosmeticEntryRow::resizeEvent(QResizeEvent*)
+{
+    const Placement placement = place(width());
+    m_picker->setGeometry(placement.picker);
+    m_note->setGeometry(placement.note);
+}
+
+void CosmeticEntryRow::paintEvent(QPaintEvent*)
+{
+    const Placement placement = place(width());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double inset = (placement.symbol.width() - m_symbolSide) / 2;
+    paintSymbol(painter, m_symbol, QRectF(placement.symbol).adjusted(inset, inset, -inset, -inset), m_colour);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
+    m_title.draw(painter, placement.title.topLeft(), placement.title.width());
+    painter.setPen(secondaryTextColor(palette()));
+    m_hint.draw(painter, placement.hint.topLeft(), placement.hint.width());
 }
 
 } // namespace rodad

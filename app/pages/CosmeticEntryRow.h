@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/pages/ShapedText.h"
 #include "engine/CosmeticAssessment.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QComboBox;
@@ -9,10 +11,9 @@ class QLineEdit;
 
 namespace rodad {
 
-class SymbolView;
-
-// One cosmetic part: the picker of its condition, with the symbol of the chosen one, and
-// an optional note.
+// One cosmetic part: the picker of its condition beside the symbol of the chosen one, the
+// part's title and its hint, and an optional note. Symbol, title and hint are painted by
+// the row; only the picker and the note are widgets.
 class CosmeticEntryRow : public QWidget {
     Q_OBJECT
 public:
@@ -24,17 +25,50 @@ public:
 
     QComboBox* picker() const { return m_picker; }
     QLineEdit* noteField() const { return m_note; }
-    SymbolView* symbol() const { return m_symbol; }
+    // What the row draws: the chosen condition's symbol in its colour, and the lines of
+    // the title and then of the hint at the row's width.
+    QString symbolName() const { return m_symbol; }
+    QColor symbolColour() const { return m_colour; }
+    QStringList shownLines() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void conditionChosen(const QString& id, Condition condition);
     void noteEdited(const QString& id, const QString& note);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    struct Placement {
+        QRect symbol;
+        QRect title;
+        QRect hint;
+        QRect picker;
+        QRect note;
+        int height;
+    };
+    Placement place(int width) const;
+    int textMinimumWidth() const;
+    QSize pickerSize() const;
+    QSize noteSize() const;
+
     QString m_id;
-    SymbolView* m_symbol;
+    QString m_symbol;
+    QColor m_colour;
+    double m_symbolSide;
+    ShapedText m_title;
+    ShapedText m_hint;
     QComboBox* m_picker;
     QLineEdit* m_note;
+    mutable QSize m_pickerSize;
+    mutable QSize m_noteSize;
 };
 
 } // namespace rodad

@@ -10,12 +10,9 @@
 #include "engine/RodadModel.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace rodad {
 
@@ -96,18 +93,12 @@ void CosmeticPage::resizeEvent(QResizeEvent*)
 
 FormSection* CosmeticPage::buildEntries()
 {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(FormSection::headerLabel(QStringLiteral("Stato estetico e funzionale"), header), 1);
-    m_markRemaining = new LinkButton(QStringLiteral("Segna le voci rimaste come Ottimo"), styleFont(TextStyle::body),
-                                     QString(), header);
+    m_entries = new FormSection(QStringLiteral("Stato estetico e funzionale"));
+    m_entries->setObjectName(QStringLiteral("entriesSection"));
+    m_markRemaining = new LinkButton(QStringLiteral("Segna le voci rimaste come Ottimo"), styleFont(TextStyle::body));
     m_markRemaining->setObjectName(QStringLiteral("markRemaining"));
     connect(m_markRemaining, &QAbstractButton::clicked, &m_model, &RodadModel::markRemainingExcellent);
-    row->addWidget(m_markRemaining);
-
-    m_entries = new FormSection(header);
-    m_entries->setObjectName(QStringLiteral("entriesSection"));
+    m_entries->setHeaderAccessory(m_markRemaining);
     m_entries->setFooter(QStringLiteral("Valuti tu queste voci: nel report sono indicate come \"valutate "
                                         "dall'operatore\", separate dai dati letti dal Mac. Per un Mac fisso usa "
                                         "\"Non applicabile\"."));

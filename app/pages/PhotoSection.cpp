@@ -125,13 +125,7 @@ void PhotoSection::showPhotos()
     auto* more = new QPushButton(QStringLiteral("Aggiungi altre foto…"));
     more->setObjectName(QStringLiteral("addMorePhotos"));
     connect(more, &QPushButton::clicked, &m_model, &RodadModel::choosePhotos);
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->addWidget(more);
-    layout->addStretch(1);
-    more->setParent(row);
-    addRow(row);
+    addRow(more, Qt::AlignLeft, 2);
 }
 
 void PhotoSection::showIntake()

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -89,6 +91,26 @@ void PhotoTile::resizeEvent(QResizeEvent*)
 void PhotoTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.drawPixmap(QPoint(0, 0), shownPixmap());
+}
+
+// The photo as the tile shows it, cut and scaled once for each size and kept: pages are
+// built again on every visit, and a paint only copies pixels.
+QPixmap PhotoTile::shownPixmap() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("rodad/photoTile/%1/%2x%3@%4")
+                            .arg(m_id.toString())
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath clip;
@@ -96,15 +118,21 @@ void PhotoTile::paintEvent(QPaintEvent*)
     painter.setClipPath(clip);
     if (m_thumbnail.isNull()) {
         painter.fillRect(rect(), palette().color(QPalette::Mid));
-        return;
+    } else {
+        // Scaled to fill: the middle of the photo, cut to the cell.
+        const QSizeF cell = size();
+        const QSizeF image = m_thumbnail.size();
+        const double scale = std::max(cell.width() / image.width(), cell.height() / image.height());
+        const QSizeF shown(cell.width() / scale, cell.height() / scale);
+        const QRectF source(QPointF((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2),
+                            shown);
+        painter.drawImage(QRectF(rect()), m_thumbnail, source);
     }
-    // Scaled to fill: the middle of the photo, cut to the cell.
-    const QSizeF cell = size();
-    const QSizeF image = m_thumbnail.size();
-    const double scale = std::max(cell.width() / image.width(), cell.height() / image.height());
-    const QSizeF shown(cell.width() / scale, cell.height() / scale);
-    const QRectF source(QPointF((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);
-    painter.drawImage(QRectF(rect()), m_thumbnail, source);
+    painter.end();
+    // The stand-in of an unreadable photo follows the palette.
+    if (!m_thumbnail.isNull())
+        QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 } // namespace rodad

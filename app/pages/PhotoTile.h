@@ -2,6 +2,7 @@
 
 #include "engine/ReportPhoto.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 class QAbstractButton;
@@ -16,6 +17,8 @@ public:
 
     QUuid photoID() const { return m_id; }
     QAbstractButton* removeButton() const { return m_remove; }
+    // The photo cut and scaled to the tile's size, with its rounded corners.
+    QPixmap shownPixmap() const;
 
     static constexpr int kHeight = 100;
 

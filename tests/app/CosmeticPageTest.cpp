@@ -4,7 +4,6 @@
 #include "app/pages/LinkButton.h"
 #include "app/pages/PhotoSection.h"
 #include "app/pages/PhotoTile.h"
-#include "app/pages/SymbolView.h"
 #include "engine/ModelFakes.h"
 #include "PageTestSupport.h"
 #include "support/PageFixtures.h"
@@ -118,8 +117,8 @@ TEST_F(CosmeticFixture, PickerWritesTheConditionAndTintsTheSymbol)
         SCOPED_TRACE(c.label.toStdString());
         row->picker()->setCurrentIndex(row->picker()->findText(c.label));
         EXPECT_EQ(model->cosmetic().entries[3].condition, c.condition);
-        EXPECT_EQ(row->symbol()->symbol(), c.symbol);
-        EXPECT_EQ(row->symbol()->colour(), systemColor(c.colour));
+        EXPECT_EQ(row->symbolName(), c.symbol);
+        EXPECT_EQ(row->symbolColour(), systemColor(c.colour));
         // The other entries are left alone.
         EXPECT_EQ(model->cosmetic().pendingCount(), c.condition == Condition::notChecked ? 8 : 7);
     }
