@@ -6,7 +6,6 @@
 #include "app/brand/Typography.h"
 #include "app/components/StatusPill.h"
 
-#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -86,7 +85,7 @@ int StatusRow::heightForWidth(int width) const
 
 QSize StatusRow::sizeHint() const
 {
-    const int title = std::min(ceiling(m_title.naturalWidth()), QFontMetrics(m_title.font()).averageCharWidth() * 80);
+    const int title = m_title.preferredWidth();
     const int width = kSymbolColumn + kColumnGap + title + kPillGap + m_pillSize.width();
     return {width, heightForWidth(width)};
 }
@@ -94,7 +93,7 @@ QSize StatusRow::sizeHint() const
 QSize StatusRow::minimumSizeHint() const
 {
     // The height follows the width it gets; narrow is no reason to break the lines now.
-    const int title = QFontMetrics(m_title.font()).averageCharWidth() * 8;
+    const int title = m_title.minimumWidth();
     const int width = kSymbolColumn + kColumnGap + title + kPillGap + m_pillSize.width();
     return {width, 2 * kVerticalMargin + std::max(m_pillSize.height(), m_symbolSide)};
 }

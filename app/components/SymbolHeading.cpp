@@ -3,7 +3,6 @@
 #include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
@@ -39,15 +38,14 @@ int SymbolHeading::heightForWidth(int width) const
 
 QSize SymbolHeading::sizeHint() const
 {
-    const int text = static_cast<int>(std::ceil(std::max(m_title.naturalWidth(), m_subtitle.naturalWidth())));
-    const int width = m_style.frameWidth + kGap + std::min(text, QFontMetrics(m_style.titleFont).averageCharWidth() * 80);
+    const int width = m_style.frameWidth + kGap + std::max(m_title.preferredWidth(), m_subtitle.preferredWidth());
     return {width, heightForWidth(width)};
 }
 
 QSize SymbolHeading::minimumSizeHint() const
 {
     // The height follows the width it gets; narrow is no reason to break the lines now.
-    const int width = m_style.frameWidth + kGap + QFontMetrics(m_style.titleFont).averageCharWidth() * 8;
+    const int width = m_style.frameWidth + kGap + std::max(m_title.minimumWidth(), m_subtitle.minimumWidth());
     return {width, static_cast<int>(std::ceil(m_style.side))};
 }
 

@@ -1,5 +1,6 @@
 #include "app/components/TextBlock.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
@@ -54,6 +55,7 @@ void TextBlock::shape() const
     m_brokenWidth = -1;
     m_natural = 0;
     m_leading = QFontMetricsF(m_font).leading();
+    m_averageCharWidth = QFontMetrics(m_font).averageCharWidth();
 
     QString shown = m_text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -174,6 +176,18 @@ double TextBlock::naturalWidth() const
 {
     shape();
     return m_natural;
+}
+
+int TextBlock::preferredWidth() const
+{
+    shape();
+    const int line = static_cast<int>(std::ceil(m_natural));
+    return m_wrap ? std::min(line, m_averageCharWidth * 80) : line;
+}
+
+int TextBlock::minimumWidth() const
+{
+    return m_wrap ? std::min(preferredWidth(), m_averageCharWidth * 8) : preferredWidth();
 }
 
 double TextBlock::height(double width) const

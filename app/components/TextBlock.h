@@ -30,6 +30,10 @@ public:
 
     // Width of the longest line when only new lines break.
     double naturalWidth() const;
+    // The width a wrapping text asks for: on one line, up to about 80 characters; and
+    // the narrowest it sensibly takes, about 8 characters.
+    int preferredWidth() const;
+    int minimumWidth() const;
     // Height of the lines at this width.
     double height(double width) const;
     // Distance from the top to the first baseline.
@@ -73,6 +77,7 @@ private:
     mutable QTextLayout m_layout;
     mutable std::vector<Break> m_breaks;
     mutable double m_natural = 0;
+    mutable int m_averageCharWidth = 0;
     mutable double m_leading = 0;
     mutable double m_brokenWidth = -1;
     mutable double m_brokenHeight = 0;

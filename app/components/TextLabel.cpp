@@ -1,7 +1,6 @@
 #include "app/components/TextLabel.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 
@@ -54,10 +53,7 @@ QSize TextLabel::sizeHint() const
 {
     const TextBlock& text = block();
     if (!m_hint.isValid()) {
-        int line = static_cast<int>(std::ceil(text.naturalWidth()));
-        if (wordWrap())
-            line = std::min(line, QFontMetrics(font()).averageCharWidth() * 80);
-        const int width = line + horizontalFrame();
+        const int width = text.preferredWidth() + horizontalFrame();
         m_hint = QSize(width, heightForWidth(width));
     }
     return m_hint;
@@ -69,7 +65,7 @@ QSize TextLabel::minimumSizeHint() const
     if (!wordWrap())
         return hint;
     // Narrow as the layout needs it; the words wrap.
-    return {std::min(hint.width(), QFontMetrics(font()).averageCharWidth() * 8), hint.height() > 0 ? 1 : 0};
+    return {block().minimumWidth() + horizontalFrame(), hint.height() > 0 ? 1 : 0};
 }
 
 void TextLabel::paintEvent(QPaintEvent* event)

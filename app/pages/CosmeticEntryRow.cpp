@@ -133,8 +133,8 @@ CosmeticEntryRow::Placement CosmeticEntryRow::place(int width) const
     const int side = static_cast<int>(std::ceil(m_symbolSide));
     const QSize picker = pickerSize();
     const int textWidth = std::max(textMinimumWidth(), width - side - picker.width() - 2 * kSpacing);
-    const int titleHeight = m_title.height(textWidth);
-    const int textHeight = titleHeight + kHintGap + m_hint.height(textWidth);
+    const int titleHeight = static_cast<int>(std::ceil(m_title.height(textWidth)));
+    const int textHeight = titleHeight + kHintGap + static_cast<int>(std::ceil(m_hint.height(textWidth)));
     const int line = std::max({side, textHeight, picker.height()});
     const int textTop = kMargin + (line - textHeight) / 2;
     Placement placement;
@@ -215,9 +215,9 @@ void CosmeticEntryRow::paintEvent(QPaintEvent*)
     const double inset = (placement.symbol.width() - m_symbolSide) / 2;
     paintSymbol(painter, m_symbol, QRectF(placement.symbol).adjusted(inset, inset, -inset, -inset), m_colour);
     painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
-    m_title.draw(painter, placement.title.topLeft(), placement.title.width());
+    m_title.draw(painter, QRectF(placement.title));
     painter.setPen(secondaryTextColor(palette()));
-    m_hint.draw(painter, placement.hint.topLeft(), placement.hint.width());
+    m_hint.draw(painter, QRectF(placement.hint));
 }
 
 } // namespace rodad

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/ShapedText.h"
+#include "app/components/TextBlock.h"
 #include "engine/CosmeticAssessment.h"
 
 #include <QColor>
@@ -63,8 +63,8 @@ private:
     QString m_symbol;
     QColor m_colour;
     double m_symbolSide;
-    ShapedText m_title;
-    ShapedText m_hint;
+    TextBlock m_title;
+    TextBlock m_hint;
     QComboBox* m_picker;
     QLineEdit* m_note;
     mutable QSize m_pickerSize;

@@ -6,12 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <vector>
 
 namespace rodad {
@@ -23,55 +20,6 @@ constexpr int kRowSpacing = 6;
 constexpr int kHairline = 1;
 
 constexpr int kRadius = 8;
-
-// The rounded panel of paintPanel put together from a small one: its corners and a slice
-// of each edge copied, the inside filled flat. Painted as one antialiased path, a tall
-// panel cost more than everything else in its section.
-void paintGroupPanel(QPainter& painter, const QRect& rect, const QPalette& palette)
-{
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const int side = 2 * kRadius + 1;
-    if (rect.width() < side || rect.height() < side || ratio != std::floor(ratio)) {
-        paintPanel(painter, rect, kRadius, palette);
-        return;
-    }
-    const QColor base = palette.color(QPalette::Base);
-    const QString key = QStringLiteral("rodad/formPanel/%1/%2@%3")
-                            .arg(base.name(QColor::HexArgb), primaryColor(palette, 0.08).name(QColor::HexArgb))
-                            .arg(ratio);
-    QPixmap piece;
-    if (!QPixmapCache::find(key, &piece)) {
-        piece = QPixmap(QSize(side, side) * ratio);
-        piece.setDevicePixelRatio(ratio);
-        piece.fill(Qt::transparent);
-        QPainter small(&piece);
-        paintPanel(small, QRect(0, 0, side, side), kRadius, palette);
-        small.end();
-        QPixmapCache::insert(key, piece);
-    }
-    const auto copy = [&](const QRect& target, const QRect& source) {
-        const QRectF pixels(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio);
-        painter.drawPixmap(QRectF(target), piece, pixels);
-    };
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const int r = kRadius;
-    const int far = side - r;
-    const int right = rect.right() + 1 - r;
-    const int bottom = rect.bottom() + 1 - r;
-    const int across = rect.width() - 2 * r;
-    const int down = rect.height() - 2 * r;
-    copy(QRect(rect.left(), rect.top(), r, r), QRect(0, 0, r, r));
-    copy(QRect(right, rect.top(), r, r), QRect(far, 0, r, r));
-    copy(QRect(rect.left(), bottom, r, r), QRect(0, far, r, r));
-    copy(QRect(right, bottom, r, r), QRect(far, far, r, r));
-    copy(QRect(rect.left() + r, rect.top(), across, r), QRect(r, 0, 1, r));
-    copy(QRect(rect.left() + r, bottom, across, r), QRect(r, far, 1, r));
-    copy(QRect(rect.left(), rect.top() + r, r, down), QRect(0, r, r, 1));
-    copy(QRect(right, rect.top() + r, r, down), QRect(far, r, r, 1));
-    painter.fillRect(rect.adjusted(r, r, -r, -r), base);
-    painter.restore();
-}
 
 // The rounded panel behind the rows, with a hairline between each row and the next.
 class FormGroup final : public QWidget {
@@ -89,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        paintGroupPanel(painter, rect(), palette());
+        paintPanel(painter, rect(), kRadius, palette());
         const QRect lines = rect().marginsRemoved(layout()->contentsMargins());
         const QColor hairline = primaryColor(palette(), 0.1);
         for (std::size_t index = 1; index < rows.size(); ++index) {

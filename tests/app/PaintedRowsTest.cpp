@@ -1,9 +1,7 @@
 #include "app/brand/SystemColors.h"
-#include "app/components/TextLabel.h"
 #include "app/pages/CosmeticEntryRow.h"
 #include "app/pages/FormSection.h"
 #include "app/pages/PhotoTile.h"
-#include "app/pages/ShapedText.h"
 #include "engine/ReportPhoto.h"
 #include "support/PageFixtures.h"
 #include "support/TempTree.h"
@@ -19,13 +17,6 @@
 using namespace rodad;
 
 namespace {
-
-QFont testFont(int pixels = 14)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
 
 QImage blank(QSize size, const QColor& colour = Qt::white)
 {
@@ -53,56 +44,6 @@ std::vector<int> inkedRows(const QImage& image, int left, int right)
         }
     }
     return rows;
-}
-
-// A painted row must look exactly as the labels it replaced: same lines, same heights,
-// same pixels.
-TEST(ShapedText, BreaksMeasuresAndDrawsAsALabel)
-{
-    const QString texts[] = {
-        QStringLiteral("Graffi, macchie, pixel difettosi, rivestimento antiriflesso"),
-        QStringLiteral("Precipitevolissimevolmente e poi ancora"),
-        QStringLiteral("Prima riga\nseconda riga più lunga della prima"),
-        QStringLiteral("Spazi in fondo   "),
-        QString(),
-    };
-    for (const QString& text : texts) {
-        for (int width : {20, 90, 160, 1000}) {
-            SCOPED_TRACE(text.toStdString() + " @ " + std::to_string(width));
-            TextLabel label(text);
-            label.setFont(testFont());
-            const ShapedText shaped(text, testFont());
-            EXPECT_EQ(shaped.lines(width), label.lines(width));
-            EXPECT_EQ(shaped.height(width), label.heightForWidth(width));
-            EXPECT_EQ(shaped.preferredWidth(), label.sizeHint().width());
-            EXPECT_EQ(shaped.minimumWidth(), label.minimumSizeHint().width());
-
-            const QSize size(width, std::max(1, shaped.height(width)));
-            QImage fromLabel = blank(size);
-            QPalette palette = label.palette();
-            palette.setColor(QPalette::WindowText, Qt::black);
-            label.setPalette(palette);
-            label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label.resize(size);
-            label.render(&fromLabel, QPoint(), QRegion(), QWidget::RenderFlags());
-            QImage fromText = blank(size);
-            QPainter painter(&fromText);
-            painter.setPen(Qt::black);
-            shaped.draw(painter, QPoint(0, 0), width);
-            painter.end();
-            EXPECT_TRUE(fromLabel == fromText);
-        }
-    }
-}
-
-TEST(ShapedText, SameTextInAnotherFontIsMeasuredInThatFont)
-{
-    const QString text = QStringLiteral("Coperchio e scocca");
-    const ShapedText small(text, testFont(10));
-    const ShapedText large(text, testFont(20));
-    EXPECT_LT(small.preferredWidth(), large.preferredWidth());
-    EXPECT_LT(small.height(1000), large.height(1000));
-    EXPECT_EQ(ShapedText(text, testFont(20)).preferredWidth(), large.preferredWidth());
 }
 
 CosmeticEntry longEntry()
