@@ -35,6 +35,22 @@ void TextBlock::set(const QString& text, const QFont& font, bool wrap)
     m_shaped = false;
 }
 
+void TextBlock::setMaximumLines(int lines)
+{
+    if (lines == m_maximumLines)
+        return;
+    m_maximumLines = lines;
+    m_brokenWidth = -1;
+}
+
+void TextBlock::setEvenlySpaced(bool even)
+{
+    if (even == m_evenlySpaced)
+        return;
+    m_evenlySpaced = even;
+    m_brokenWidth = -1;
+}
+
 TextBlock::Break TextBlock::breakAt(int position, int hardLine) const
 {
     const QTextLine line = m_layout.lineAt(hardLine);
@@ -163,11 +179,33 @@ void TextBlock::breakLines(double width) const
 
 void TextBlock::placeLines() const
 {
+    m_cut.reset();
+    if (m_maximumLines > 0 && int(m_lines.size()) > m_maximumLines) {
+        m_lines.resize(std::size_t(m_maximumLines));
+        Line& last = m_lines.back();
+        const QString rest = m_layout.text().mid(last.start).simplified();
+        const QString cut = QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, m_brokenWidth);
+        m_cut = std::make_unique<QTextLayout>(cut, m_font);
+        m_cut->beginLayout();
+        QTextLine line = m_cut->createLine();
+        line.setLineWidth(kOneLine);
+        m_cut->endLayout();
+        last.end = int(m_layout.text().size());
+        last.x = 0;
+        last.width = line.naturalTextWidth();
+    }
+    const double spacing = QFontMetricsF(m_font).lineSpacing();
     double height = 0;
     for (Line& shown : m_lines) {
-        height = std::ceil(height + m_leading);
-        shown.top = height;
-        height += m_layout.lineAt(shown.hardLine).height();
+        if (m_evenlySpaced) {
+            // On the pixel row QPainter::drawText would put it.
+            shown.top = std::floor(height);
+            height += spacing;
+        } else {
+            height = std::ceil(height + m_leading);
+            shown.top = height;
+            height += m_layout.lineAt(shown.hardLine).height();
+        }
     }
     m_brokenHeight = height;
 }
@@ -208,6 +246,8 @@ QStringList TextBlock::lines(double width) const
     QStringList texts;
     for (const Line& line : m_lines)
         texts.push_back(m_layout.text().mid(line.start, line.end - line.start).trimmed());
+    if (m_cut)
+        texts.back() = m_cut->text();
     return texts;
 }
 
@@ -220,6 +260,10 @@ void TextBlock::draw(QPainter& painter, const QRectF& area, Qt::Alignment alignm
             left += area.width() - line.width;
         else if (alignment & Qt::AlignHCenter)
             left += (area.width() - line.width) / 2;
+        if (m_cut && &line == &m_lines.back()) {
+            m_cut->lineAt(0).draw(&painter, QPointF(left, area.top() + line.top));
+            continue;
+        }
         const QTextLine hard = m_layout.lineAt(line.hardLine);
         const QPointF origin(left - line.x, area.top() + line.top - hard.y());
         // A whole paragraph on one line draws directly; part of one goes glyph run by run.
@@ -230,6 +274,11 @@ void TextBlock::draw(QPainter& painter, const QRectF& area, Qt::Alignment alignm
         for (const QGlyphRun& run : m_layout.glyphRuns(line.start, line.end - line.start))
             painter.drawGlyphRun(origin, run);
     }
+}
+
+void TextBlock::draw(QPainter& painter, const QPointF& topLeft, double width) const
+{
+    draw(painter, QRectF(topLeft, QSizeF(width, height(width))));
 }
 
 void drawCentred(QPainter& painter, const TextBlock& text, const QRectF& area)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTextLayout>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -23,6 +24,12 @@ public:
     TextBlock(const QString& text, const QFont& font, bool wrap = true);
 
     void set(const QString& text, const QFont& font, bool wrap = true);
+    // At most this many lines (0: any number); the last one takes the rest of the text,
+    // cut with an ellipsis where it does not fit.
+    void setMaximumLines(int lines);
+    // Lines one line spacing apart, as QPainter::drawText sets them, instead of each on
+    // a whole pixel below the leading, as QLabel sets them.
+    void setEvenlySpaced(bool even);
     const QString& text() const { return m_text; }
     const QFont& font() const { return m_font; }
     bool wraps() const { return m_wrap; }
@@ -42,6 +49,7 @@ public:
     QStringList lines(double width) const;
     // Draws the lines `area.width()` wide from the top of `area`, in the painter's pen.
     void draw(QPainter& painter, const QRectF& area, Qt::Alignment alignment = Qt::AlignLeft) const;
+    void draw(QPainter& painter, const QPointF& topLeft, double width) const;
 
 private:
     // Where a line may end: the text position after it, the pen position there and
@@ -72,6 +80,8 @@ private:
     QString m_text;
     QFont m_font;
     bool m_wrap = true;
+    int m_maximumLines = 0;
+    bool m_evenlySpaced = false;
     mutable bool m_shaped = false;
     mutable bool m_breaksFound = false;
     mutable QTextLayout m_layout;
@@ -82,6 +92,8 @@ private:
     mutable double m_brokenWidth = -1;
     mutable double m_brokenHeight = 0;
     mutable std::vector<Line> m_lines;
+    // The cut last line, when the text takes more lines than allowed.
+    mutable std::unique_ptr<QTextLayout> m_cut;
 };
 
 // Draws the text centred in `area` both ways, as QPainter::drawText with Qt::AlignCenter.

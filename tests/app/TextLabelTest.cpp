@@ -215,3 +215,32 @@ TEST(TextBlock, DrawnCentredBothWays)
     EXPECT_NEAR(inkedLeft(image) - 20, 180 - 1 - right, 3);
     EXPECT_NEAR((rows.front() + rows.back()) / 2.0, 30, 4);
 }
+
+TEST(TextBlock, AtMostSomeLinesTheLastCutWithAnEllipsis)
+{
+    TextBlock text(QStringLiteral("uno due tre quattro cinque sei sette otto nove dieci"), testFont());
+    const double width = advance(QStringLiteral("quattro cinque")) + 1;
+    const QStringList all = text.lines(width);
+    ASSERT_GE(all.size(), 4);
+    const double allHeight = text.height(width);
+
+    text.setMaximumLines(2);
+    const QStringList cut = text.lines(width);
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_EQ(cut[0], all[0]);
+    EXPECT_TRUE(cut[1].endsWith(QChar(0x2026))) << cut[1].toStdString();
+    EXPECT_TRUE(all[1].startsWith(cut[1].chopped(1).trimmed())) << cut[1].toStdString();
+    EXPECT_LE(advance(cut[1]), width + 0.5);
+    EXPECT_LT(text.height(width), allHeight);
+
+    // Room for every line: nothing is cut.
+    text.setMaximumLines(10);
+    EXPECT_EQ(text.lines(width), all);
+}
+
+TEST(TextBlock, EvenlySpacedLinesAreOneLineSpacingApart)
+{
+    TextBlock text(QStringLiteral("uno\ndue\ntre"), testFont());
+    text.setEvenlySpaced(true);
+    EXPECT_NEAR(text.height(1000), 3 * QFontMetricsF(testFont()).lineSpacing(), 0.01);
+}
