@@ -80,6 +80,9 @@ void TextBlock::shape() const
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     m_layout.setTextOption(option);
+    // Without the cache Qt drops the glyphs once laid out and shapes the text again for
+    // every position asked and every paint.
+    m_layout.setCacheEnabled(true);
     if (shown.isEmpty()) {
         m_layout.clearLayout();
         return;

@@ -17,8 +17,6 @@ class QPainter;
 
 namespace rodad {
 
-class SymbolView;
-
 // A label in a named text style, wrapping unless told otherwise.
 QLabel* styledLabel(const QString& text, TextStyle style, QWidget* parent, bool wrap = true);
 QLabel* styledLabel(const QString& text, const QFont& font, QWidget* parent, bool wrap = true);
@@ -42,10 +40,18 @@ public:
     QLabel* textLabel() const { return m_text; }
     // Space between symbol and text (6 points unless set).
     void setSpacing(int spacing);
-    SymbolView* symbolView() const { return m_symbol; }
+    QString symbol() const { return m_symbol; }
+    QColor symbolColour() const { return m_colour; }
+
+protected:
+    // The symbol is painted: one widget less in every such line.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    SymbolView* m_symbol;
+    QString m_symbol;
+    QColor m_colour;
+    double m_side;
+    int m_top;
     QLabel* m_text;
 };
 

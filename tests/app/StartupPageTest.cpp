@@ -5,6 +5,7 @@
 #include "app/components/StatusStyle.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/StartupPage.h"
+#include "app/pages/PageLabels.h"
 #include "app/pages/SymbolView.h"
 #include "engine/ModelFakes.h"
 #include "PageTestSupport.h"
@@ -237,10 +238,10 @@ TEST(StartupPage, WhatCannotBeCheckedHereShowsAsUnknown)
 
         // The unknown states carry the grey question mark of the unknown status.
         QStringList symbols;
-        for (SymbolView* symbol : shown<SymbolView>(shownPage.page)) {
-            if (symbol->symbol() == QStringLiteral("questionmark.circle.fill")) {
-                EXPECT_EQ(symbol->colour(), statusColor(RodadStatus::unknown));
-                symbols << symbol->symbol();
+        for (SymbolLabel* line : shown<SymbolLabel>(shownPage.page)) {
+            if (line->symbol() == QStringLiteral("questionmark.circle.fill")) {
+                EXPECT_EQ(line->symbolColour(), statusColor(RodadStatus::unknown));
+                symbols << line->symbol();
             }
         }
         EXPECT_EQ(symbols.size(), int(!c.appsChecked) + int(!c.startupRead));
