@@ -10,6 +10,7 @@
 namespace rodad {
 
 class LinkButton;
+
 // One application whose signature deserves a look: its icon, name, the kind's pill and
 // explanation, and a way to it in the file viewer. The row paints what is only read; the
 // link is a button.
