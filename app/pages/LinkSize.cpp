@@ -2,14 +2,17 @@
 
 #include "app/pages/LinkButton.h"
 
+#include <QFont>
 #include <QHash>
+
+#include <utility>
 
 namespace rodad {
 
 QSize linkSize(const LinkButton& link)
 {
-    static QHash<QString, QSize> measured;
-    const QString key = link.font().key() + QLatin1Char('|') + link.symbol() + QLatin1Char('|') + link.text();
+    static QHash<std::pair<QFont, QString>, QSize> measured;
+    const std::pair<QFont, QString> key(link.font(), link.symbol() + QLatin1Char('|') + link.text());
     auto found = measured.constFind(key);
     if (found == measured.constEnd())
         found = measured.insert(key, link.sizeHint());

@@ -29,14 +29,16 @@ PaintedText::PaintedText(const QString& text, const QFont& font, bool wrap) : m_
 
 std::shared_ptr<const PaintedText> PaintedText::shared(const QString& text, const QFont& font, bool wrap)
 {
-    static QHash<QString, std::weak_ptr<const PaintedText>> known;
-    const QString key = font.key() + (wrap ? QLatin1Char('w') : QLatin1Char('n')) + text;
-    if (std::shared_ptr<const PaintedText> found = known.value(key).lock())
+    // Keyed by the font itself: building its key string cost more than the look-up.
+    static QHash<std::pair<QFont, QString>, std::weak_ptr<const PaintedText>> known[2];
+    auto& texts = known[wrap ? 1 : 0];
+    const std::pair<QFont, QString> key(font, text);
+    if (std::shared_ptr<const PaintedText> found = texts.value(key).lock())
         return found;
-    if (known.size() >= 256)
-        known.removeIf([](const auto& entry) { return entry.value().expired(); });
+    if (texts.size() >= 256)
+        texts.removeIf([](const auto& entry) { return entry.value().expired(); });
     auto made = std::make_shared<const PaintedText>(text, font, wrap);
-    known.insert(key, made);
+    texts.insert(key, made);
     return made;
 }
 
@@ -67,7 +69,12 @@ void PaintedText::shape() const
     m_layout.setCacheEnabled(true);
     if (shown.isEmpty())
         return;
-    const int character = QFontMetrics(m_font).averageCharWidth();
+    // The same few fonts in every row.
+    static QHash<QFont, int> characters;
+    auto known = characters.constFind(m_font);
+    if (known == characters.constEnd())
+        known = characters.insert(m_font, QFontMetrics(m_font).averageCharWidth());
+    const int character = *known;
     m_layout.beginLayout();
     double y = 0;
     for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
