@@ -3,67 +3,17 @@
 #include "app/brand/SystemColors.h"
 #include "app/components/CardTitle.h"
 #include "app/components/ProgressSpinner.h"
-#include "app/components/StatusPill.h"
 #include "app/components/StatusStyle.h"
-#include "app/pages/LinkButton.h"
 #include "app/pages/PageLabels.h"
-#include "app/pages/SymbolView.h"
+#include "app/pages/SignatureRow.h"
 #include "engine/RodadModel.h"
-#include "platform/Workspace.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace rodad {
-
-namespace {
-
-QWidget* appRow(const AppSignature& app, const QFileIconProvider& icons, QWidget* parent)
-{
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(QStringLiteral("appRow"));
-    widget->setAccessibleName(app.name);
-    auto* row = new QHBoxLayout(widget);
-    row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(12);
-
-    const QIcon fileIcon = icons.icon(QFileInfo(app.path));
-    if (fileIcon.isNull()) {
-        // No icon theme on this desktop: a neutral application shape instead of a hole.
-        row->addWidget(new SymbolView(QStringLiteral("app"), secondaryTextColor(widget->palette()), 28, 0, widget), 0,
-                       Qt::AlignTop);
-    } else {
-        auto* icon = new QLabel(widget);
-        icon->setObjectName(QStringLiteral("appIcon"));
-        icon->setFixedSize(28, 28);
-        icon->setPixmap(fileIcon.pixmap(28, 28).scaled(28, 28));
-        row->addWidget(icon, 0, Qt::AlignTop);
-    }
-
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(8);
-    titleLine->addWidget(styledLabel(app.name, systemFont(stylePoints(TextStyle::body), QFont::DemiBold), widget), 1,
-                         Qt::AlignVCenter);
-    titleLine->addWidget(new StatusPill(signatureKindStatus(app.kind), signatureKindLabel(app.kind), widget), 0,
-                         Qt::AlignVCenter);
-    column->addLayout(titleLine);
-    auto* explanation = styledLabel(signatureKindExplanation(app.kind), TextStyle::caption, widget);
-    makeSecondary(explanation);
-    column->addWidget(explanation);
-    auto* reveal = new LinkButton(QStringLiteral("Mostra nel Finder"), styleFont(TextStyle::caption), QString(), widget);
-    const QString path = app.path;
-    QObject::connect(reveal, &QAbstractButton::clicked, widget, [path] { Workspace::shared().revealFile(path); });
-    column->addWidget(reveal, 0, Qt::AlignLeft);
-    row->addLayout(column, 1);
-    return widget;
-}
-
-} // namespace
 
 SignatureCard::SignatureCard(const RodadModel& model, QWidget* parent) : Card(parent)
 {
@@ -105,8 +55,10 @@ SignatureCard::SignatureCard(const RodadModel& model, QWidget* parent) : Card(pa
         return;
     }
     const QFileIconProvider icons;
-    for (const AppSignature& app : flagged)
-        addWidget(appRow(app, icons, this));
+    for (const AppSignature& app : flagged) {
+        const QIcon icon = icons.icon(QFileInfo(app.path));
+        addWidget(new SignatureRow(app, icon.isNull() ? QPixmap() : icon.pixmap(28, 28).scaled(28, 28), this));
+    }
 }
 
 } // namespace rodad

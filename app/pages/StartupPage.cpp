@@ -2,7 +2,6 @@
 
 #include "app/components/Card.h"
 #include "app/components/CardTitle.h"
-#include "app/components/Divider.h"
 #include "app/components/Page.h"
 #include "app/components/StatusStyle.h"
 #include "app/brand/SystemColors.h"
@@ -97,9 +96,9 @@ QWidget* StartupPage::buildStartupRows()
         return holder;
     }
     for (const StartupItem& item : shown) {
-        column->addWidget(new StartupRow(item, holder));
-        if (item.id != shown.back().id)
-            column->addWidget(new Divider(holder));
+        auto* row = new StartupRow(item, holder);
+        row->setDividerBelow(item.id != shown.back().id);
+        column->addWidget(row);
     }
     return holder;
 }

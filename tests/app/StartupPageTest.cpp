@@ -1,17 +1,20 @@
+#include "app/brand/SystemColors.h"
 #include "app/components/CardTitle.h"
-#include "app/components/Divider.h"
 #include "app/components/ProgressSpinner.h"
-#include "app/components/StatusPill.h"
 #include "app/components/StatusStyle.h"
 #include "app/pages/LinkButton.h"
+#include "app/pages/SelectableText.h"
+#include "app/pages/SignatureRow.h"
 #include "app/pages/StartupPage.h"
+#include "app/pages/StartupRow.h"
 #include "app/pages/PageLabels.h"
-#include "app/pages/SymbolView.h"
 #include "engine/ModelFakes.h"
 #include "PageTestSupport.h"
 #include "support/PageFixtures.h"
 
 #include <QCheckBox>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -89,7 +92,14 @@ TEST(StartupPage, StartupRowsAndTheAppleCheckbox)
                     names << item.label;
             }
             EXPECT_EQ(rowNames(startup, "startupRow"), names);
-            EXPECT_EQ(shown<Divider>(startup).size(), std::max(0, expected - 1));
+            // A hairline between two rows, none after the last.
+            QList<bool> dividers;
+            for (StartupRow* row : shown<StartupRow>(startup))
+                dividers << row->hasDividerBelow();
+            QList<bool> between(expected, true);
+            if (!between.isEmpty())
+                between.back() = false;
+            EXPECT_EQ(dividers, between);
             EXPECT_EQ(labelTexts(startup).contains(kNoThirdParty), expected == 0);
             EXPECT_EQ(tag(startup), QString::number(c.thirdParty + c.apple) + QStringLiteral(" in totale"));
         }
@@ -102,33 +112,40 @@ TEST(StartupPage, StartupRowParts)
     auto model = readyModel(snapshot);
     ASSERT_TRUE(model);
     ShownPage shownPage(SidebarSection::startup, *model);
+    const QString note =
+        QStringLiteral("Il programma non esiste più: probabilmente è un residuo di un'app disinstallata.");
     struct Expected {
         const char* label;
         bool disabled;
-        bool programLine;
         bool missing;
     };
-    const Expected rows[] = {{"com.google.keystone.agent", false, true, false},
-                             {"com.adobe.ccxprocess.helper", false, true, true},
-                             {"org.example.backup-agent", true, false, false}};
-    const QList<QWidget*> found = shown<QWidget>(shownPage.page, QStringLiteral("startupRow"));
+    const Expected rows[] = {{"com.google.keystone.agent", false, false},
+                             {"com.adobe.ccxprocess.helper", false, true},
+                             {"org.example.backup-agent", true, false}};
+    const QList<StartupRow*> found = shown<StartupRow>(shownPage.page);
     ASSERT_EQ(found.size(), 3);
     for (int index = 0; index < 3; ++index) {
         const Expected& e = rows[index];
         SCOPED_TRACE(e.label);
-        QWidget* row = found[index];
-        EXPECT_EQ(row->accessibleName(), QString::fromLatin1(e.label));
-        EXPECT_EQ(labelTexts(row).contains(QStringLiteral("disattivato")), e.disabled);
-        EXPECT_EQ(shown<QLabel>(row, QStringLiteral("programPath")).size(), e.programLine ? 1 : 0);
-        EXPECT_EQ(shown<QLabel>(row, QStringLiteral("missingNote")).size(), e.missing ? 1 : 0);
-        const QList<SymbolView*> icon = shown<SymbolView>(row, QStringLiteral("startupIcon"));
-        ASSERT_EQ(icon.size(), 1);
-        EXPECT_EQ(icon.front()->symbol(),
+        const StartupRow* row = found[index];
+        const auto item = std::find_if(snapshot.startupItems.begin(), snapshot.startupItems.end(),
+                                       [&](const StartupItem& i) { return i.label == QString::fromLatin1(e.label); });
+        ASSERT_NE(item, snapshot.startupItems.end());
+        EXPECT_EQ(row->accessibleName(), item->label);
+        EXPECT_EQ(row->label()->text().text(), item->label);
+        EXPECT_EQ(row->showsDisabled(), e.disabled);
+        EXPECT_EQ(row->accessibleDescription().contains(QStringLiteral("disattivato")), e.disabled);
+        EXPECT_EQ(row->scope(), item->scope);
+        // No program, no line; a long one keeps both ends.
+        EXPECT_EQ(row->shownProgram().isEmpty(), item->program.isEmpty());
+        EXPECT_TRUE(row->shownProgram().startsWith(item->program.left(8)));
+        EXPECT_TRUE(row->shownProgram().endsWith(item->program.right(8)));
+        EXPECT_EQ(row->missingNoteLines().join(QLatin1Char(' ')), e.missing ? note : QString());
+        EXPECT_EQ(row->symbol(),
                   e.missing ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("gearshape"));
+        EXPECT_EQ(row->symbolColour(),
+                  e.missing ? systemColor(SystemColor::orange) : secondaryTextColor(row->palette()));
     }
-    const QList<QLabel*> note = shown<QLabel>(found[1], QStringLiteral("missingNote"));
-    EXPECT_EQ(note.front()->text(),
-              QStringLiteral("Il programma non esiste più: probabilmente è un residuo di un'app disinstallata."));
 }
 
 TEST(StartupPage, SignatureCardStates)
@@ -169,8 +186,13 @@ TEST(StartupPage, SignatureCardStates)
         EXPECT_EQ(labelTexts(signatures).contains(kAllSigned), c.flagged.isEmpty());
         EXPECT_FALSE(labelTexts(signatures).contains(kScanning));
         std::vector<std::pair<RodadStatus, QString>> pills;
-        for (StatusPill* pill : shown<StatusPill>(signatures))
-            pills.emplace_back(pill->status(), pill->text());
+        for (SignatureRow* row : shown<SignatureRow>(signatures)) {
+            pills.emplace_back(row->pillStatus(), row->pillText());
+            const auto app = std::find_if(c.apps.begin(), c.apps.end(),
+                                          [&](const AppSignature& a) { return a.name == row->name(); });
+            ASSERT_NE(app, c.apps.end());
+            EXPECT_EQ(row->explanationLines().join(QLatin1Char(' ')), signatureKindExplanation(app->kind));
+        }
         EXPECT_EQ(pills, c.pills);
     }
 }
