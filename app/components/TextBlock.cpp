@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextOption>
@@ -23,6 +24,21 @@ constexpr double kTolerance = 0.01;
 TextBlock::TextBlock(const QString& text, const QFont& font, bool wrap)
 {
     set(text, font, wrap);
+}
+
+std::shared_ptr<const TextBlock> TextBlock::shared(const QString& text, const QFont& font, bool wrap)
+{
+    // Keyed by the font itself: building its key string cost more than the look-up.
+    static QHash<std::pair<QFont, QString>, std::weak_ptr<const TextBlock>> known[2];
+    auto& texts = known[wrap ? 1 : 0];
+    const std::pair<QFont, QString> key(font, text);
+    if (std::shared_ptr<const TextBlock> found = texts.value(key).lock())
+        return found;
+    if (texts.size() >= 256)
+        texts.removeIf([](const auto& entry) { return entry.value().expired(); });
+    auto made = std::make_shared<const TextBlock>(text, font, wrap);
+    texts.insert(key, made);
+    return made;
 }
 
 void TextBlock::set(const QString& text, const QFont& font, bool wrap)
@@ -241,6 +257,11 @@ double TextBlock::firstBaseline() const
 {
     shape();
     return m_layout.lineCount() > 0 ? std::ceil(m_leading) + m_layout.lineAt(0).ascent() : 0;
+}
+
+int TextBlock::pixelHeight(double width) const
+{
+    return static_cast<int>(std::ceil(height(width)));
 }
 
 QStringList TextBlock::lines(double width) const

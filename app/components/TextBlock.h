@@ -23,6 +23,10 @@ public:
     TextBlock() = default;
     TextBlock(const QString& text, const QFont& font, bool wrap = true);
 
+    // The same words in the same font, shaped once for every row that shows them at the
+    // same time (main thread only); forgotten when the last row lets go.
+    static std::shared_ptr<const TextBlock> shared(const QString& text, const QFont& font, bool wrap = true);
+
     void set(const QString& text, const QFont& font, bool wrap = true);
     // At most this many lines (0: any number); the last one takes the rest of the text,
     // cut with an ellipsis where it does not fit.
@@ -41,8 +45,9 @@ public:
     // the narrowest it sensibly takes, about 8 characters.
     int preferredWidth() const;
     int minimumWidth() const;
-    // Height of the lines at this width.
+    // Height of the lines at this width, and in whole pixels.
     double height(double width) const;
+    int pixelHeight(double width) const;
     // Distance from the top to the first baseline.
     double firstBaseline() const;
     // The text of each line at this width, without the spaces it ends with.

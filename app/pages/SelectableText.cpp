@@ -32,7 +32,7 @@ void SelectableText::paint(QPainter& painter) const
     // In the text colour of the host, as its label would draw it.
     painter.setPen(m_host->palette().color(m_host->isEnabled() ? QPalette::Normal : QPalette::Disabled,
                                            QPalette::WindowText));
-    m_text.paint(painter, m_rect.topLeft(), m_rect.width());
+    m_text.draw(painter, m_rect.topLeft(), m_rect.width());
 }
 
 QLabel* SelectableText::makeLabel()

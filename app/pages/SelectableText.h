@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/PaintedText.h"
+#include "app/components/TextBlock.h"
 
 #include <QObject>
 #include <QRect>
@@ -21,7 +21,7 @@ class SelectableText : public QObject {
 public:
     SelectableText(const QString& text, const QFont& font, QWidget* host);
 
-    const PaintedText& text() const { return m_text; }
+    const TextBlock& text() const { return m_text; }
     // Where the host shows the text.
     void setGeometry(const QRect& rect);
     QRect geometry() const { return m_rect; }
@@ -39,7 +39,7 @@ private:
     void forward(QMouseEvent* event);
 
     QWidget* m_host;
-    PaintedText m_text;
+    TextBlock m_text;
     QRect m_rect;
     QLabel* m_label = nullptr;
     // A press that reached the host before the label existed: the drag that follows goes to it.

@@ -30,7 +30,7 @@ SignatureRow::SignatureRow(const AppSignature& app, const QPixmap& icon, QWidget
     : QWidget(parent),
       m_icon(icon),
       m_name(app.name, systemFont(stylePoints(TextStyle::body), QFont::DemiBold)),
-      m_explanation(PaintedText::shared(signatureKindExplanation(app.kind), styleFont(TextStyle::caption))),
+      m_explanation(TextBlock::shared(signatureKindExplanation(app.kind), styleFont(TextStyle::caption))),
       m_pillStatus(signatureKindStatus(app.kind)),
       m_pillText(signatureKindLabel(app.kind)),
       m_pillBackground(palette().color(QPalette::Base)),
@@ -59,14 +59,14 @@ SignatureRow::Placement SignatureRow::place(int width) const
     // The name takes what the pill leaves, down to its narrowest; it wraps.
     placement.nameWidth =
         std::max(m_name.minimumWidth(), placement.columnWidth - kTitleGap - m_pillSize.width());
-    const int nameHeight = m_name.height(placement.nameWidth);
+    const int nameHeight = m_name.pixelHeight(placement.nameWidth);
     const int titleHeight = std::max(nameHeight, m_pillSize.height());
     placement.nameTop = kPadding + (titleHeight - nameHeight) / 2;
     placement.pill = QRect(QPoint(kColumnLeft + placement.nameWidth + kTitleGap,
                                   kPadding + (titleHeight - m_pillSize.height()) / 2),
                            m_pillSize);
     placement.explanationTop = kPadding + titleHeight + kLineGap;
-    const int y = placement.explanationTop + m_explanation->height(placement.columnWidth) + kLineGap;
+    const int y = placement.explanationTop + m_explanation->pixelHeight(placement.columnWidth) + kLineGap;
     placement.reveal = QRect(kColumnLeft, y, std::min(placement.columnWidth, m_revealSize.width()), m_revealSize.height());
     placement.height = std::max(placement.reveal.bottom() + 1, kPadding + kIconSide) + kPadding;
     return placement;
@@ -132,9 +132,9 @@ void SignatureRow::paintEvent(QPaintEvent*)
     }
     painter.drawPixmap(placement.pill.topLeft(), m_pill);
     painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
-    m_name.paint(painter, QPointF(kColumnLeft, placement.nameTop), placement.nameWidth);
+    m_name.draw(painter, QPointF(kColumnLeft, placement.nameTop), placement.nameWidth);
     painter.setPen(secondaryTextColor(palette()));
-    m_explanation->paint(painter, QPointF(kColumnLeft, placement.explanationTop), placement.columnWidth);
+    m_explanation->draw(painter, QPointF(kColumnLeft, placement.explanationTop), placement.columnWidth);
 }
 
 } // namespace rodad

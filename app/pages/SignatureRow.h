@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/PaintedText.h"
+#include "app/components/TextBlock.h"
 #include "engine/Records.h"
 
 #include <QPixmap>
@@ -55,8 +55,8 @@ private:
     const Placement& placed() const;
 
     QPixmap m_icon;
-    PaintedText m_name;
-    std::shared_ptr<const PaintedText> m_explanation;
+    TextBlock m_name;
+    std::shared_ptr<const TextBlock> m_explanation;
     RodadStatus m_pillStatus;
     QString m_pillText;
     // The pill on the card's background at the pixel ratio last painted on.

@@ -42,7 +42,7 @@ StartupRow::StartupRow(const StartupItem& item, QWidget* parent)
       m_symbol(item.programMissing ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("gearshape")),
       m_symbolColour(item.programMissing ? systemColor(SystemColor::orange) : secondaryTextColor(palette())),
       m_symbolSide(symbolSide(labelFont())),
-      m_scope(PaintedText::shared(item.scope, styleFont(TextStyle::caption), false)),
+      m_scope(TextBlock::shared(item.scope, styleFont(TextStyle::caption), false)),
       m_program(item.program)
 {
     setObjectName(QStringLiteral("startupRow"));
@@ -52,13 +52,13 @@ StartupRow::StartupRow(const StartupItem& item, QWidget* parent)
 
     m_label = new SelectableText(item.label, labelFont(), this);
     if (item.disabled)
-        m_disabled = PaintedText::shared(QStringLiteral("disattivato"), styleFont(TextStyle::caption), false);
+        m_disabled = TextBlock::shared(QStringLiteral("disattivato"), styleFont(TextStyle::caption), false);
     if (!item.program.isEmpty()) {
-        m_wholeProgram = std::make_unique<PaintedText>(item.program, programFont(), false);
+        m_wholeProgram = std::make_unique<TextBlock>(item.program, programFont(), false);
         m_programHeight = static_cast<int>(std::ceil(QFontMetricsF(m_wholeProgram->font()).lineSpacing()));
     }
     if (item.programMissing) {
-        m_missingNote = PaintedText::shared(
+        m_missingNote = TextBlock::shared(
             QStringLiteral("Il programma non esiste più: probabilmente è un residuo di un'app disinstallata."),
             styleFont(TextStyle::caption));
     }
@@ -105,13 +105,13 @@ StartupRow::Placement StartupRow::place(int width) const
     placement.columnWidth = std::max(0, width - kColumnLeft);
 
     // The label takes what the state and scope leave, down to its narrowest; it wraps.
-    const PaintedText& label = m_label->text();
+    const TextBlock& label = m_label->text();
     const int labelWidth =
         std::clamp(placement.columnWidth - titleWidth(0), label.minimumWidth(), label.preferredWidth());
-    const int labelHeight = label.height(labelWidth);
-    placement.titleHeight = std::max(labelHeight, m_scope->height(0));
+    const int labelHeight = label.pixelHeight(labelWidth);
+    placement.titleHeight = std::max(labelHeight, m_scope->pixelHeight(0));
     if (m_disabled)
-        placement.titleHeight = std::max(placement.titleHeight, m_disabled->height(0));
+        placement.titleHeight = std::max(placement.titleHeight, m_disabled->pixelHeight(0));
     placement.label = QRect(kColumnLeft, kPadding + (placement.titleHeight - labelHeight) / 2, labelWidth, labelHeight);
     placement.disabledX = kColumnLeft + labelWidth + kTitleGap;
     placement.scopeX = kColumnLeft + std::max(placement.columnWidth, titleWidth(labelWidth)) - m_scope->preferredWidth();
@@ -123,7 +123,7 @@ StartupRow::Placement StartupRow::place(int width) const
     }
     if (m_missingNote) {
         placement.noteTop = y + kLineGap;
-        y = placement.noteTop + m_missingNote->height(placement.columnWidth);
+        y = placement.noteTop + m_missingNote->pixelHeight(placement.columnWidth);
     }
     placement.reveal = QRect(kColumnLeft, y + kLineGap, std::min(placement.columnWidth, m_revealSize.width()),
                              m_revealSize.height());
@@ -159,7 +159,7 @@ QSize StartupRow::minimumSizeHint() const
 {
     // The label and the note wrap; the program line is cut.
     int column = std::max(titleWidth(m_label->text().minimumWidth()), m_revealSize.width());
-    int height = std::max(1, m_scope->height(0));
+    int height = std::max(1, m_scope->pixelHeight(0));
     if (m_missingNote) {
         column = std::max(column, m_missingNote->minimumWidth());
         height += kLineGap + 1;
@@ -171,13 +171,13 @@ QSize StartupRow::minimumSizeHint() const
     return {kColumnLeft + column, height + (m_dividerBelow ? kDividerGap + 1 : 0)};
 }
 
-const PaintedText* StartupRow::program(int width) const
+const TextBlock* StartupRow::program(int width) const
 {
     if (!m_wholeProgram || m_wholeProgram->preferredWidth() <= width)
         return m_wholeProgram.get();
     if (width != m_elidedWidth) {
         const QFont font = m_wholeProgram->font();
-        m_elidedProgram = std::make_unique<PaintedText>(
+        m_elidedProgram = std::make_unique<TextBlock>(
             QFontMetricsF(font).elidedText(m_program, Qt::ElideMiddle, std::max(0, width)), font, false);
         m_elidedWidth = width;
     }
@@ -186,7 +186,7 @@ const PaintedText* StartupRow::program(int width) const
 
 QString StartupRow::shownProgram() const
 {
-    const PaintedText* shown = program(placed().columnWidth);
+    const TextBlock* shown = program(placed().columnWidth);
     return shown ? shown->text() : QString();
 }
 
@@ -220,20 +220,20 @@ void StartupRow::paintEvent(QPaintEvent*)
 
     // The state and scope are centred on the title line, as the label is.
     painter.setPen(secondaryTextColor(palette()));
-    const auto centred = [&](const PaintedText& text) {
-        return kPadding + (placement.titleHeight - text.height(0)) / 2;
+    const auto centred = [&](const TextBlock& text) {
+        return kPadding + (placement.titleHeight - text.pixelHeight(0)) / 2;
     };
     if (m_disabled)
-        m_disabled->paint(painter, QPointF(placement.disabledX, centred(*m_disabled)), 0);
-    m_scope->paint(painter, QPointF(placement.scopeX, centred(*m_scope)), 0);
-    if (const PaintedText* shown = program(placement.columnWidth)) {
+        m_disabled->draw(painter, QPointF(placement.disabledX, centred(*m_disabled)), 0);
+    m_scope->draw(painter, QPointF(placement.scopeX, centred(*m_scope)), 0);
+    if (const TextBlock* shown = program(placement.columnWidth)) {
         // On the font's ascent, as a label draws a single cut line.
         const double top = placement.programTop + QFontMetricsF(shown->font()).ascent() - shown->firstBaseline();
-        shown->paint(painter, QPointF(kColumnLeft, top), placement.columnWidth);
+        shown->draw(painter, QPointF(kColumnLeft, top), placement.columnWidth);
     }
     if (m_missingNote) {
         painter.setPen(systemColor(SystemColor::orange));
-        m_missingNote->paint(painter, QPointF(kColumnLeft, placement.noteTop), placement.columnWidth);
+        m_missingNote->draw(painter, QPointF(kColumnLeft, placement.noteTop), placement.columnWidth);
     }
     if (m_dividerBelow)
         painter.fillRect(QRect(0, placement.contentHeight + kDividerGap, width(), 1), primaryColor(palette(), 0.1));

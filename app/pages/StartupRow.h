@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/PaintedText.h"
+#include "app/components/TextBlock.h"
 #include "engine/Records.h"
 
 #include <QColor>
@@ -66,7 +66,7 @@ private:
 
     Placement place(int width) const;
     const Placement& placed() const;
-    const PaintedText* program(int width) const;
+    const TextBlock* program(int width) const;
     int titleWidth(int labelWidth) const;
 
     QString m_symbol;
@@ -74,15 +74,15 @@ private:
     double m_symbolSide;
     SelectableText* m_label;
     LinkButton* m_reveal;
-    std::shared_ptr<const PaintedText> m_disabled;
-    std::shared_ptr<const PaintedText> m_scope;
+    std::shared_ptr<const TextBlock> m_disabled;
+    std::shared_ptr<const TextBlock> m_scope;
     QString m_program;
-    std::unique_ptr<PaintedText> m_wholeProgram;
+    std::unique_ptr<TextBlock> m_wholeProgram;
     int m_programHeight = 0;
     // The path cut in the middle to the last width it did not fit.
-    mutable std::unique_ptr<PaintedText> m_elidedProgram;
+    mutable std::unique_ptr<TextBlock> m_elidedProgram;
     mutable int m_elidedWidth = -1;
-    std::shared_ptr<const PaintedText> m_missingNote;
+    std::shared_ptr<const TextBlock> m_missingNote;
     bool m_dividerBelow = false;
     QSize m_revealSize;
     mutable Placement m_placed;

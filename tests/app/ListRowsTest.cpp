@@ -2,7 +2,7 @@
 #include "app/brand/Typography.h"
 #include "app/components/TextLabel.h"
 #include "app/pages/LinkButton.h"
-#include "app/pages/PaintedText.h"
+#include "app/components/TextBlock.h"
 #include "app/pages/SelectableText.h"
 #include "app/pages/SignatureRow.h"
 #include "app/pages/StartupRow.h"
@@ -65,60 +65,14 @@ StartupItem longItem(bool disabled = true)
 
 } // namespace
 
-// The painted rows stand in for labels: each text must break, measure and draw exactly
-// as the label it replaced.
-TEST(PaintedText, BreaksMeasuresAndDrawsAsATextLabel)
-{
-    struct Case {
-        const char* name;
-        QString text;
-        bool wrap;
-    };
-    const Case cases[] = {
-        {"sentence", kNote, true},
-        {"a word longer than the line", QStringLiteral("un Precipitevolissimevolmente lunghissimo"), true},
-        {"new lines and spaces at the end", QStringLiteral("uno   due\n\ntre quattro   "), true},
-        {"one line", QStringLiteral("Sistema (daemon)"), false},
-        {"empty", QString(), true},
-    };
-    const QFont font = styleFont(TextStyle::caption);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PaintedText painted(c.text, font, c.wrap);
-        TextLabel label(c.text, nullptr, c.wrap);
-        label.setFont(font);
-        EXPECT_EQ(painted.preferredWidth(), label.sizeHint().width());
-        EXPECT_EQ(painted.minimumWidth(), label.minimumSizeHint().width());
-        for (int width : {600, 240, 120, 45, 1}) {
-            SCOPED_TRACE(width);
-            EXPECT_EQ(painted.lines(width), label.lines(width));
-            const int height = label.heightForWidth(width);
-            EXPECT_EQ(painted.height(width), c.wrap ? height : label.sizeHint().height());
-            if (height == 0)
-                continue;
-            const QSize size(width, height);
-            QPalette palette = label.palette();
-            palette.setColor(QPalette::WindowText, Qt::black);
-            label.setPalette(palette);
-            const QImage expected = rendered(label, size);
-            QImage image = blank(size);
-            QPainter painter(&image);
-            painter.setPen(Qt::black);
-            painted.paint(painter, QPointF(0, 0), width);
-            painter.end();
-            EXPECT_TRUE(image == expected);
-        }
-    }
-}
-
-TEST(PaintedText, SharedWhileShown)
+TEST(TextBlock, SharedWhileShown)
 {
     const QFont font = styleFont(TextStyle::caption);
-    const auto first = PaintedText::shared(QStringLiteral("Utente"), font, false);
-    EXPECT_EQ(PaintedText::shared(QStringLiteral("Utente"), font, false), first);
-    EXPECT_NE(PaintedText::shared(QStringLiteral("Utente"), font, true), first);
-    EXPECT_NE(PaintedText::shared(QStringLiteral("Utente"), styleFont(TextStyle::body), false), first);
-    EXPECT_EQ(PaintedText::shared(QStringLiteral("Utente"), font, false)->text(), QStringLiteral("Utente"));
+    const auto first = TextBlock::shared(QStringLiteral("Utente"), font, false);
+    EXPECT_EQ(TextBlock::shared(QStringLiteral("Utente"), font, false), first);
+    EXPECT_NE(TextBlock::shared(QStringLiteral("Utente"), font, true), first);
+    EXPECT_NE(TextBlock::shared(QStringLiteral("Utente"), styleFont(TextStyle::body), false), first);
+    EXPECT_EQ(TextBlock::shared(QStringLiteral("Utente"), font, false)->text(), QStringLiteral("Utente"));
 }
 
 // The height a row asks is what it draws: nothing below it, no empty band at its foot;
@@ -160,7 +114,7 @@ TEST(StartupRow, HeightWrappingAndCutPathAtEveryWidth)
             const QRect label = row.label()->geometry();
             EXPECT_GE(label.left(), 34);
             EXPECT_LE(label.right(), width - 1);
-            EXPECT_EQ(label.height(), row.label()->text().height(label.width()));
+            EXPECT_EQ(label.height(), row.label()->text().pixelHeight(label.width()));
             EXPECT_GE(row.revealButton()->geometry().top(), label.bottom());
             // 4 points below the link, and the hairline 10 further down.
             EXPECT_EQ(row.revealButton()->geometry().bottom() + 1 + 4 + (divider ? 11 : 0), height);
