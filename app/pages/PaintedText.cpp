@@ -34,6 +34,13 @@ void PaintedText::setMaximumLines(int lines)
     m_placedWidth = -1;
 }
 
+void PaintedText::setEvenlySpaced(bool even)
+{
+    m_evenlySpaced = even;
+    m_broken[0] = m_broken[1] = Broken();
+    m_placedWidth = -1;
+}
+
 void PaintedText::shape() const
 {
     if (m_layout)
@@ -43,8 +50,9 @@ void PaintedText::shape() const
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     m_layout->setText(shown);
     m_layout->setFont(m_font);
+    // Each piece is cut exactly where asked (a layout without wrapping would not cut).
     QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
+    option.setWrapMode(QTextOption::WrapAnywhere);
     m_layout->setTextOption(option);
     const QFontMetricsF metrics(m_font);
     m_leading = metrics.leading();
@@ -80,8 +88,14 @@ void PaintedText::shape() const
             break;
         line.setNumColumns(end - start);
         const int reached = line.textStart() + line.textLength();
-        m_pieces.push_back({line.textStart(), reached, line.naturalTextWidth(), line.horizontalAdvance(),
-                            line.height(), paragraph});
+        // Spaces at the end hang past the line: they do not count as its width.
+        int visible = reached;
+        while (visible > line.textStart() && shown.at(visible - 1).isSpace())
+            --visible;
+        const double left = line.cursorToX(line.textStart());
+        const double advance = line.cursorToX(reached) - left;
+        const double width = visible == reached ? advance : line.cursorToX(visible) - left;
+        m_pieces.push_back({line.textStart(), reached, width, advance, line.height(), paragraph});
         paragraph = shown.at(reached - 1) == QChar::LineSeparator;
         start = reached;
     }
@@ -140,15 +154,23 @@ void PaintedText::breakAtPieces(Broken& broken) const
         broken.lines.push_back({piece.start, piece.end, index, index + 1, 0, 0});
         x = piece.advance;
     }
-    // Placed as QLabel places plain text: the leading above each line, lines on whole pixels.
+    // Placed as QLabel places plain text: the leading above each line, lines on whole
+    // pixels; or evenly, a line spacing apart.
+    const double spacing = QFontMetricsF(m_font).lineSpacing();
     double height = 0;
     for (Line& line : broken.lines) {
-        height = std::ceil(height + m_leading);
-        line.top = height;
-        double tallest = 0;
-        for (std::size_t index = line.first; index < line.last; ++index)
-            tallest = std::max(tallest, m_pieces[index].height);
-        height += tallest;
+        if (m_evenlySpaced) {
+            // On the pixel row QPainter::drawText would put it.
+            line.top = std::floor(height);
+            height += spacing;
+        } else {
+            height = std::ceil(height + m_leading);
+            line.top = height;
+            double tallest = 0;
+            for (std::size_t index = line.first; index < line.last; ++index)
+                tallest = std::max(tallest, m_pieces[index].height);
+            height += tallest;
+        }
         line.bottom = height;
     }
     broken.height = height;
@@ -193,6 +215,11 @@ void PaintedText::cut(Broken& broken) const
 int PaintedText::height(double width) const
 {
     return static_cast<int>(std::ceil(breakAt(width).height));
+}
+
+double PaintedText::exactHeight(double width) const
+{
+    return breakAt(width).height;
 }
 
 QStringList PaintedText::lines(double width) const

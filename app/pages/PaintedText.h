@@ -35,11 +35,14 @@ public:
     bool isEmpty() const { return m_text.isEmpty(); }
     // Wrapped over at most this many lines; the last one takes the rest, cut to fit.
     void setMaximumLines(int lines);
+    // Lines one line spacing apart from the top, not each on a whole pixel.
+    void setEvenlySpaced(bool even);
 
     // Every paragraph on one line.
     double naturalWidth() const;
-    // Height of the lines at a width, in whole pixels.
+    // Height of the lines at a width, in whole pixels, and as laid out.
     int height(double width) const;
+    double exactHeight(double width) const;
     // The text of each line at a width, as drawn.
     QStringList lines(double width) const;
     // Distance from the top to the first baseline.
@@ -89,6 +92,7 @@ private:
     QFont m_font;
     bool m_wrap = true;
     int m_maximumLines = 0;
+    bool m_evenlySpaced = false;
 
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable std::vector<Piece> m_pieces;
