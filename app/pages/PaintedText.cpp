@@ -46,6 +46,8 @@ void PaintedText::shape() const
     if (m_layout)
         return;
     m_layout = std::make_unique<QTextLayout>();
+    // Keeps the glyphs after the layout; otherwise every paint shapes the text again.
+    m_layout->setCacheEnabled(true);
     QString shown = m_text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     m_layout->setText(shown);
@@ -184,6 +186,7 @@ void PaintedText::breakWithinWords(Broken& broken) const
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_fallback->setTextOption(option);
+    m_fallback->setCacheEnabled(true);
     m_fallback->beginLayout();
     double height = 0;
     for (QTextLine line = m_fallback->createLine(); line.isValid(); line = m_fallback->createLine()) {

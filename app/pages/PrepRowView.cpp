@@ -61,6 +61,7 @@ PrepRowView::PrepRowView(const PrepRow& row, bool ticked, QWidget* parent)
         m_link->setObjectName(QStringLiteral("settingsLink"));
         const QUrl url(*address);
         connect(m_link, &QAbstractButton::clicked, this, [url] { Workspace::shared().openAddress(url); });
+        m_linkSize = m_link->sizeHint();
     }
     describe();
 }
@@ -114,7 +115,7 @@ PrepRowView::Parts PrepRowView::parts(int width) const
     int bottom = at.instructionTop + at.instructionHeight;
     if (m_link) {
         at.linkTop = bottom + kLineGap;
-        bottom = at.linkTop + m_link->sizeHint().height();
+        bottom = at.linkTop + m_linkSize.height();
     }
     at.contentBottom = bottom + kVerticalMargin;
     return at;
@@ -135,7 +136,7 @@ QSize PrepRowView::sizeHint() const
     };
     int column = std::max(line(m_title) + kPillGap + m_pill.size().width(), static_cast<int>(line(m_instruction)));
     if (m_link)
-        column = std::max(column, m_link->sizeHint().width());
+        column = std::max(column, m_linkSize.width());
     const int width = kColumnLeft + column;
     return {width, heightForWidth(width)};
 }
@@ -146,7 +147,7 @@ QSize PrepRowView::minimumSizeHint() const
     const int letters = QFontMetrics(m_instruction.font()).averageCharWidth() * 8;
     int column = std::max(letters + kPillGap + m_pill.size().width(), letters);
     if (m_link)
-        column = std::max(column, m_link->sizeHint().width());
+        column = std::max(column, m_linkSize.width());
     // As short as with each text on one line: a scroll area sums the minimum heights.
     return {kColumnLeft + column, heightForWidth(sizeHint().width())};
 }
@@ -174,7 +175,7 @@ void PrepRowView::place()
     if (m_checkBox)
         m_checkBox->setGeometry(markRect());
     if (m_link)
-        m_link->setGeometry(QRect(QPoint(kColumnLeft, parts(width()).linkTop), m_link->sizeHint()));
+        m_link->setGeometry(QRect(QPoint(kColumnLeft, parts(width()).linkTop), m_linkSize));
 }
 
 void PrepRowView::resizeEvent(QResizeEvent*)

@@ -75,6 +75,8 @@ private:
     StatusPillFace m_pill;
     QCheckBox* m_checkBox = nullptr;
     LinkButton* m_link = nullptr;
+    // The link measures its text at every question.
+    QSize m_linkSize;
     double m_markSide = 0;
     bool m_divider = false;
 };
