@@ -1,4 +1,7 @@
 #include "app/components/GradeBadge.h"
+#include "app/components/StatusStyle.h"
+#include "app/pages/DeviceCard.h"
+#include "app/pages/GradeCard.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/OverviewPage.h"
 #include "app/pages/SummaryTile.h"
@@ -215,8 +218,19 @@ TEST(OverviewPage, DeviceCardAndTitle)
         {"Disco", QStringLiteral("\u2014")}, {"Identificativo modello", QStringLiteral("MacBookPro18,3")},
         {"Numero di modello", QStringLiteral("MKGR3T/A")}, {"macOS", QStringLiteral("macOS Sonoma 14.4.1 (23E224)")},
         {"Acceso da", QStringLiteral("3 g 5 h")}};
-    for (const auto& [label, value] : lines)
-        EXPECT_EQ(detailValue(shownPage.page, QString::fromUtf8(label)), value) << label;
+    const QList<DeviceCard*> cards = shown<DeviceCard>(shownPage.page);
+    ASSERT_EQ(cards.size(), 1);
+    QStringList labels;
+    for (const auto& [label, value] : lines) {
+        labels << QString::fromUtf8(label);
+        EXPECT_EQ(cards.front()->value(QString::fromUtf8(label)), value) << label;
+        // The values can be selected and copied.
+        QLabel* shownValue = cards.front()->valueLabel(QString::fromUtf8(label));
+        ASSERT_TRUE(shownValue) << label;
+        EXPECT_TRUE(shownValue->isVisibleTo(shownPage.page)) << label;
+        EXPECT_TRUE(shownValue->textInteractionFlags() & Qt::TextSelectableByMouse) << label;
+    }
+    EXPECT_EQ(cards.front()->labels(), labels);
 }
 
 TEST(OverviewPage, GradeCardOverrideLineAndLinks)
@@ -262,12 +276,13 @@ TEST(OverviewPage, GradeCardOverrideLineAndLinks)
         ASSERT_EQ(badges.size(), 1);
         EXPECT_EQ(badges.front()->grade(), c.badge);
         EXPECT_EQ(badges.front()->accessibleName(), gradeTitle(c.badge));
-        ASSERT_EQ(shown<QLabel>(shownPage.page, QStringLiteral("gradeTitle")).size(), 1);
-        EXPECT_EQ(shown<QLabel>(shownPage.page, QStringLiteral("gradeTitle")).front()->text(), gradeTitle(c.badge));
-        const QList<QLabel*> line = shown<QLabel>(shownPage.page, QStringLiteral("overrideLine"));
-        EXPECT_EQ(line.isEmpty() ? QString() : line.front()->text(), c.overrideLine);
-        EXPECT_EQ(shown<QWidget>(shownPage.page, QStringLiteral("gradeReason")).size(),
-                  model->gradeResult().reasons.size());
+        const QList<GradeCard*> cards = shown<GradeCard>(shownPage.page);
+        ASSERT_EQ(cards.size(), 1);
+        EXPECT_EQ(cards.front()->title(), gradeTitle(c.badge));
+        EXPECT_EQ(cards.front()->overrideLine(), c.overrideLine);
+        const GradeResult proposal = model->gradeResult();
+        EXPECT_EQ(cards.front()->reasons(), QStringList(proposal.reasons.begin(), proposal.reasons.end()));
+        EXPECT_EQ(shown<QWidget>(shownPage.page, QStringLiteral("gradeReason")).size(), proposal.reasons.size());
         QStringList links;
         for (LinkButton* link : shown<LinkButton>(shownPage.page))
             links << link->text();
@@ -344,6 +359,41 @@ TEST(OverviewPage, HistoryCardSlot)
     OverviewPage::setHistoryCardMaker({});
     EXPECT_EQ(serial, QStringLiteral("C02FK3ZXQ6L4"));
     EXPECT_EQ(report, model->reportID());
+}
+
+} // namespace
+
+namespace {
+
+// A tile paints its value over two lines at most, cut with an ellipsis, and answers the
+// height it draws; the status symbol explains itself.
+TEST(OverviewPage, LongTileValueWrapsOnTwoLinesThenIsCut)
+{
+    const QString value = QStringLiteral("500,28 GB \u00B7 S.M.A.R.T. verificato \u00B7 FileVault attivo \u00B7 "
+                                         "spazio libero 120 GB su un disco interno Apple SSD AP0512Q con 3 volumi e 2 partizioni di ripristino");
+    SummaryTile tile(SidebarSection::storage, value, RodadStatus::ok);
+    SummaryTile shortTile(SidebarSection::storage, QStringLiteral("500 GB"), RodadStatus::ok);
+    for (int width : {240, 300, 420}) {
+        SCOPED_TRACE(width);
+        tile.resize(width, tile.heightForWidth(width));
+        const QStringList lines = tile.shownValueLines();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(value.startsWith(lines.front()));
+        EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+        // Two lines of value make the tile taller than one.
+        EXPECT_GT(tile.heightForWidth(width), shortTile.heightForWidth(width));
+        // Everything drawn stays inside the panel's padding.
+        QImage image(tile.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        tile.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QRect status = tile.statusRect();
+        EXPECT_TRUE(QRect(QPoint(0, 0), tile.size()).adjusted(14, 14, -14, -14).contains(status));
+        EXPECT_GT(qAlpha(image.pixel(status.center())), 0);
+    }
+    EXPECT_EQ(shortTile.value(), QStringLiteral("500 GB"));
+    EXPECT_EQ(tile.value(), value);
+    EXPECT_EQ(tile.accessibleName(), QStringLiteral("Archiviazione, ") + value + QStringLiteral(", ")
+                                         + statusHelpText(RodadStatus::ok));
 }
 
 } // namespace
