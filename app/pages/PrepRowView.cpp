@@ -40,14 +40,15 @@ QFont titleFont()
 
 PrepRowView::PrepRowView(const PrepRow& row, bool ticked, QWidget* parent)
     : QWidget(parent), m_step(row.id), m_title(prepStepTitle(row.id), titleFont()),
-      m_instruction(prepStepInstruction(row.id), styleFont(TextStyle::callout)), m_pill(row.status, row.state)
+      m_instruction(prepStepInstruction(row.id), styleFont(TextStyle::callout)), m_pill(row.status, row.state),
+      m_titleAscent(QFontMetricsF(m_title.font()).ascent())
 {
     setObjectName(QStringLiteral("prepRow"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     if (isReadFromMac(row.id)) {
-        m_markSide = symbolSide(titleFont());
+        m_markSide = symbolSide(m_title.font());
     } else {
         m_checkBox = new QCheckBox(this);
         m_checkBox->setAccessibleName(prepStepTitle(row.id));
@@ -101,7 +102,7 @@ void PrepRowView::setDividerBelow(bool divider)
 int PrepRowView::titleMargin() const
 {
     // Title and pill share their first baseline.
-    return static_cast<int>(std::round(std::max(0.0, m_pill.baseline() - QFontMetricsF(titleFont()).ascent())));
+    return static_cast<int>(std::round(std::max(0.0, m_pill.baseline() - m_titleAscent)));
 }
 
 PrepRowView::Parts PrepRowView::parts(int width) const

@@ -78,6 +78,7 @@ private:
     // The link measures its text at every question.
     QSize m_linkSize;
     double m_markSide = 0;
+    double m_titleAscent;
     bool m_divider = false;
 };
 

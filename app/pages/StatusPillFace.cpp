@@ -28,31 +28,18 @@ double iconSide()
     return std::round(stylePoints(TextStyle::callout) * 1.1);
 }
 
-double lineHeight()
-{
-    return std::max(QFontMetricsF(pillFont()).height(), iconSide());
-}
-
 } // namespace
 
 StatusPillFace::StatusPillFace(RodadStatus status, const QString& text)
     : m_status(status), m_text(text, pillFont(), false)
 {
-}
-
-double StatusPillFace::baseline() const
-{
-    const QFontMetricsF metrics(pillFont());
-    return StatusPill::kVerticalPadding + (lineHeight() - metrics.height()) / 2 + metrics.ascent();
-}
-
-QSize StatusPillFace::size() const
-{
-    if (m_advance < 0)
-        m_advance = QFontMetricsF(pillFont()).horizontalAdvance(m_text.text());
-    const double width = 2 * StatusPill::kHorizontalPadding + iconSide() + kIconGap + m_advance;
-    const double height = 2 * StatusPill::kVerticalPadding + lineHeight();
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+    const QFontMetricsF metrics(m_text.font());
+    const double line = std::max(metrics.height(), iconSide());
+    m_baseline = StatusPill::kVerticalPadding + (line - metrics.height()) / 2 + metrics.ascent();
+    const double width =
+        2 * StatusPill::kHorizontalPadding + iconSide() + kIconGap + metrics.horizontalAdvance(m_text.text());
+    m_size = QSize(static_cast<int>(std::ceil(width)),
+                   static_cast<int>(std::ceil(2 * StatusPill::kVerticalPadding + line)));
 }
 
 void StatusPillFace::paint(QPainter& painter, const QPoint& topLeft) const

@@ -17,16 +17,17 @@ public:
 
     RodadStatus status() const { return m_status; }
     QString text() const { return m_text.text(); }
-    QSize size() const;
+    QSize size() const { return m_size; }
     // Distance from the top edge to the text baseline, for aligning neighbours.
-    double baseline() const;
+    double baseline() const { return m_baseline; }
     void paint(QPainter& painter, const QPoint& topLeft) const;
 
 private:
     RodadStatus m_status;
     PaintedText m_text;
-    // Measured once, as StatusPill measures it.
-    mutable double m_advance = -1;
+    // Measured once, as StatusPill measures them.
+    QSize m_size;
+    double m_baseline;
 };
 
 } // namespace rodad
