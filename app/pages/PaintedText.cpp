@@ -59,6 +59,7 @@ void PaintedText::shape() const
     const QFontMetricsF metrics(m_font);
     m_leading = metrics.leading();
     m_ascent = metrics.ascent();
+    m_lineSpacing = metrics.lineSpacing();
     if (shown.isEmpty())
         return;
 
@@ -158,13 +159,12 @@ void PaintedText::breakAtPieces(Broken& broken) const
     }
     // Placed as QLabel places plain text: the leading above each line, lines on whole
     // pixels; or evenly, a line spacing apart.
-    const double spacing = QFontMetricsF(m_font).lineSpacing();
     double height = 0;
     for (Line& line : broken.lines) {
         if (m_evenlySpaced) {
             // On the pixel row QPainter::drawText would put it.
             line.top = std::floor(height);
-            height += spacing;
+            height += m_lineSpacing;
         } else {
             height = std::ceil(height + m_leading);
             line.top = height;

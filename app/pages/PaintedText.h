@@ -98,6 +98,7 @@ private:
     mutable std::vector<Piece> m_pieces;
     mutable double m_leading = 0;
     mutable double m_ascent = 0;
+    mutable double m_lineSpacing = 0;
     // The last two widths asked (a scroll bar coming and going), and the width the
     // pieces are placed at for painting.
     mutable Broken m_broken[2];
