@@ -7,6 +7,7 @@
 #include "app/pages/PageLabels.h"
 #include "app/pages/SymbolView.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -20,6 +21,7 @@ constexpr int kPadding = 18;
 constexpr int kSymbolGap = 20;
 constexpr int kColumnGap = 18;
 constexpr int kLineGap = 6;
+constexpr Qt::TextInteractionFlags kSelectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
 
 } // namespace
 
@@ -31,7 +33,11 @@ DeviceCard::DeviceCard(const QString& symbol, const std::vector<std::pair<QStrin
     m_symbol->setBrandGradient(true);
     for (const auto& [label, value] : lines) {
         auto* valueText = new TextLabel(value, this);
-        valueText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // Selectable from the first pointer or focus on it: a selectable label builds a
+        // whole text document, which nine values would pay for on every first frame.
+        valueText->setFocusPolicy(Qt::StrongFocus);
+        valueText->setCursor(Qt::IBeamCursor);
+        valueText->installEventFilter(this);
         valueText->setAccessibleName(label + QStringLiteral(", ") + value);
         m_lines.push_back({PaintedText(label, font(), false), valueText});
     }
@@ -120,6 +126,19 @@ void DeviceCard::place()
         m_lines[index].value->setGeometry(left, y, values, heights[index]);
         y += heights[index] + kLineGap;
     }
+}
+
+bool DeviceCard::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Enter || type == QEvent::FocusIn || type == QEvent::MouseButtonPress
+        || type == QEvent::ContextMenu) {
+        if (auto* value = qobject_cast<QLabel*>(watched)) {
+            value->removeEventFilter(this);
+            value->setTextInteractionFlags(kSelectable);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DeviceCard::resizeEvent(QResizeEvent*)

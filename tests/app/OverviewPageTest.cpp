@@ -224,13 +224,24 @@ TEST(OverviewPage, DeviceCardAndTitle)
     for (const auto& [label, value] : lines) {
         labels << QString::fromUtf8(label);
         EXPECT_EQ(cards.front()->value(QString::fromUtf8(label)), value) << label;
-        // The values can be selected and copied.
         QLabel* shownValue = cards.front()->valueLabel(QString::fromUtf8(label));
         ASSERT_TRUE(shownValue) << label;
         EXPECT_TRUE(shownValue->isVisibleTo(shownPage.page)) << label;
-        EXPECT_TRUE(shownValue->textInteractionFlags() & Qt::TextSelectableByMouse) << label;
+        EXPECT_EQ(shownValue->focusPolicy(), Qt::StrongFocus) << label;
     }
     EXPECT_EQ(cards.front()->labels(), labels);
+
+    // A value can be selected with the mouse and copied; another one from the keyboard.
+    QLabel* serial = cards.front()->valueLabel(QStringLiteral("Numero di serie"));
+    const int y = serial->height() / 2;
+    QTest::mouseMove(serial, QPoint(1, y));
+    QTest::mousePress(serial, Qt::LeftButton, {}, QPoint(1, y));
+    QTest::mouseMove(serial, QPoint(serial->width() - 1, y));
+    QTest::mouseRelease(serial, Qt::LeftButton, {}, QPoint(serial->width() - 1, y));
+    EXPECT_EQ(serial->selectedText(), QStringLiteral("C02FK3ZXQ6L4"));
+    QLabel* chip = cards.front()->valueLabel(QStringLiteral("Chip"));
+    chip->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(chip->textInteractionFlags() & Qt::TextSelectableByKeyboard);
 }
 
 TEST(OverviewPage, GradeCardOverrideLineAndLinks)
