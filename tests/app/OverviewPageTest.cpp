@@ -4,12 +4,16 @@
 #include "app/pages/GradeCard.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/OverviewPage.h"
+#include "app/pages/PrepRowView.h"
 #include "app/pages/SummaryTile.h"
 #include "engine/ModelFakes.h"
 #include "PageTestSupport.h"
 #include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <functional>
 
@@ -405,6 +409,43 @@ TEST(OverviewPage, LongTileValueWrapsOnTwoLinesThenIsCut)
     EXPECT_EQ(tile.value(), value);
     EXPECT_EQ(tile.accessibleName(), QStringLiteral("Archiviazione, ") + value + QStringLiteral(", ")
                                          + statusHelpText(RodadStatus::ok));
+}
+
+} // namespace
+
+namespace {
+
+// The painted status symbol of a tile and the read-from-Mac mark of a preparation row
+// still explain themselves when the pointer rests on them, and only there.
+TEST(OverviewPage, PaintedSymbolsKeepTheirToolTips)
+{
+    QWidget window;
+    window.resize(600, 200);
+    auto* tile = new SummaryTile(SidebarSection::locks, QStringLiteral("1 blocco attivo"), RodadStatus::problem, &window);
+    tile->setGeometry(0, 0, 300, tile->heightForWidth(300));
+    auto* row = new PrepRowView({PrepStep::appleID, QStringLiteral("Da fare"), RodadStatus::warning}, false, &window);
+    row->setGeometry(0, 100, 600, row->heightForWidth(600));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto hover = [](QWidget* widget, QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+    };
+    // Elsewhere the tip goes (it fades out over a moment).
+    const auto tipGoes = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000); };
+    hover(tile, tile->statusRect().center());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), statusHelpText(RodadStatus::problem));
+    hover(tile, QPoint(tile->width() / 2, 4));
+    EXPECT_TRUE(tipGoes());
+
+    ASSERT_TRUE(row->showsReadFromMacMark());
+    hover(row, row->markRect().center());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Verificato da Vexo Rodad"));
+    hover(row, QPoint(row->width() / 2, row->height() - 2));
+    EXPECT_TRUE(tipGoes());
 }
 
 } // namespace
