@@ -25,20 +25,33 @@ int AdaptiveGridLayout::columnCount(int width) const
 void AdaptiveGridLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);
+    invalidate();
 }
 
 QLayoutItem* AdaptiveGridLayout::takeAt(int index)
 {
     if (index < 0 || index >= m_items.size())
         return nullptr;
-    return m_items.takeAt(index);
+    QLayoutItem* taken = m_items.takeAt(index);
+    invalidate();
+    return taken;
 }
 
 int AdaptiveGridLayout::heightForWidth(int width) const
 {
+    if (width == m_knownWidth)
+        return m_knownHeight;
     const QMargins margins = contentsMargins();
     const int inner = arrange(QRect(0, 0, width - margins.left() - margins.right(), 0), false);
-    return inner + margins.top() + margins.bottom();
+    m_knownWidth = width;
+    m_knownHeight = inner + margins.top() + margins.bottom();
+    return m_knownHeight;
+}
+
+void AdaptiveGridLayout::invalidate()
+{
+    m_knownWidth = -1;
+    QLayout::invalidate();
 }
 
 QSize AdaptiveGridLayout::sizeHint() const

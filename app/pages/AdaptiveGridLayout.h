@@ -14,7 +14,11 @@ public:
 
     int columnCount(int width) const;
     // Every row as tall as the tallest item of the grid, for tiles that should line up.
-    void setUniformRowHeight(bool uniform) { m_uniform = uniform; invalidate(); }
+    void setUniformRowHeight(bool uniform)
+    {
+        m_uniform = uniform;
+        invalidate();
+    }
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return static_cast<int>(m_items.size()); }
@@ -27,6 +31,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
+    void invalidate() override;
 
 private:
     int arrange(const QRect& rect, bool apply) const;
@@ -35,6 +40,9 @@ private:
     int m_spacing;
     bool m_uniform = false;
     QList<QLayoutItem*> m_items;
+    // Layouts above ask the same width again and again; each answer asks every item.
+    mutable int m_knownWidth = -1;
+    mutable int m_knownHeight = 0;
 };
 
 } // namespace rodad

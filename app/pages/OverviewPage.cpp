@@ -1,19 +1,14 @@
 #include "app/pages/OverviewPage.h"
 
-#include "app/brand/BrandPalette.h"
-#include "app/components/Card.h"
 #include "app/components/Page.h"
 #include "app/pages/AdaptiveGridLayout.h"
+#include "app/pages/DeviceCard.h"
 #include "app/pages/GradeCard.h"
 #include "app/pages/LiveSlot.h"
-#include "app/pages/PageLabels.h"
 #include "app/pages/SummaryTile.h"
-#include "app/pages/SymbolView.h"
 #include "engine/Formatting.h"
 #include "engine/RodadModel.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace rodad {
 
@@ -95,16 +90,8 @@ QWidget* OverviewPage::buildDeviceCard()
 {
     const SystemSnapshot& snapshot = *m_model.snapshot();
     const DeviceInfo& device = snapshot.device;
-    auto* card = new Card;
-    card->setObjectName(QStringLiteral("deviceCard"));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(20);
-    auto* symbol = new SymbolView(device.symbolName(), brandAccent(), 64, 80, card);
-    symbol->setBrandGradient(true);
-    row->addWidget(symbol, 0, Qt::AlignTop);
-
     const QString disk = snapshot.storage.capacity ? byteCountText(*snapshot.storage.capacity) : kEmDash;
-    const std::vector<std::pair<QString, QString>> lines = {
+    return new DeviceCard(device.symbolName(), {
         {QStringLiteral("Numero di serie"), device.serial},
         {QStringLiteral("Chip"), device.chip},
         {QStringLiteral("Core"), device.cores},
@@ -114,10 +101,7 @@ QWidget* OverviewPage::buildDeviceCard()
         {QStringLiteral("Numero di modello"), device.modelNumber},
         {QStringLiteral("macOS"), device.macOS},
         {QStringLiteral("Acceso da"), formatUptime(device.uptime)},
-    };
-    row->addWidget(detailGrid(lines, card), 1);
-    card->addLayout(row);
-    return card;
+    });
 }
 
 QWidget* OverviewPage::buildTiles()

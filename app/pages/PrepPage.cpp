@@ -4,15 +4,14 @@
 #include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 #include "app/components/Card.h"
-#include "app/components/Divider.h"
 #include "app/components/Page.h"
 #include "app/pages/LiveSlot.h"
 #include "app/pages/PageLabels.h"
 #include "app/pages/PrepRowView.h"
+#include "app/pages/SymbolParagraph.h"
 #include "engine/RodadModel.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,7 +36,7 @@ QWidget* PrepPage::buildHeaderCard()
 {
     auto* card = new Card;
     card->setObjectName(QStringLiteral("prepHeaderCard"));
-    auto* text = new SymbolLabel(
+    auto* text = new SymbolParagraph(
         QStringLiteral("info.circle.fill"),
         QStringLiteral("Tre passi li verifica Vexo Rodad leggendo il Mac: dopo averli fatti premi Analizza di nuovo. "
                        "Gli altri li spunti tu. L'inizializzazione va fatta per ultima, dopo aver creato il report, "
@@ -58,6 +57,8 @@ QWidget* PrepPage::buildChecklistCard()
 {
     auto* card = new Card;
     card->setObjectName(QStringLiteral("checklistCard"));
+    // The rows draw the dividers between them, in the card's spacing.
+    card->contentLayout()->setSpacing(0);
     const std::vector<PrepRow> rows = m_model.prepRows();
     for (const PrepRow& row : rows) {
         auto* view = new PrepRowView(row, m_model.prepDone().count(row.id) > 0, card);
@@ -69,10 +70,9 @@ QWidget* PrepPage::buildChecklistCard()
                 done.erase(step);
             m_model.setPrepDone(done);
         });
+        view->setDividerBelow(row.id != rows.back().id);
         m_rows.push_back(view);
         card->addWidget(view);
-        if (row.id != rows.back().id)
-            card->addWidget(new Divider(card));
     }
     return card;
 }

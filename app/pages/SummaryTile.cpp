@@ -1,21 +1,39 @@
 #include "app/pages/SummaryTile.h"
 
 #include "app/brand/BrandPalette.h"
+#include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 #include "app/components/StatusStyle.h"
-#include "app/pages/ElidedLabel.h"
+#include "app/pages/AreaToolTip.h"
 #include "app/pages/PageLabels.h"
-#include "app/pages/SymbolView.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QPixmapCache>
+
+#include <cmath>
 
 namespace rodad {
 
+namespace {
+
+constexpr int kPadding = 14;
+constexpr int kSymbolFrame = 32;
+constexpr int kSymbolGap = 12;
+// The text keeps the spacing and 4 more from the status symbol.
+constexpr int kStatusGap = 16;
+constexpr int kLineGap = 2;
+
+int whole(double length)
+{
+    return static_cast<int>(std::ceil(length));
+}
+
+} // namespace
+
 SummaryTile::SummaryTile(SidebarSection section, const QString& value, RodadStatus status, QWidget* parent)
-    : QAbstractButton(parent), m_section(section), m_value(value), m_status(status)
+    : QAbstractButton(parent), m_section(section), m_title(sectionTitle(section), styleFont(TextStyle::headline), false),
+      m_value(value, styleFont(TextStyle::callout)), m_status(status),
+      m_symbolSide(symbolSide(styleFont(TextStyle::title2))), m_statusSide(symbolSide(styleFont(TextStyle::body)))
 {
     setObjectName(QStringLiteral("summaryTile"));
     setText(sectionTitle(section));
@@ -25,41 +43,119 @@ SummaryTile::SummaryTile(SidebarSection section, const QString& value, RodadStat
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_value.setMaximumLines(2);
+    m_value.setEvenlySpaced(true);
+}
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 14, 14, 14);
-    row->setSpacing(12);
-    row->addWidget(new SymbolView(sectionSymbol(section), brandAccent(), symbolSide(styleFont(TextStyle::title2)), 32,
-                                  this),
-                   0, Qt::AlignVCenter);
+int SummaryTile::fixedWidth() const
+{
+    return 2 * kPadding + std::max(kSymbolFrame, whole(m_symbolSide)) + kSymbolGap + kStatusGap + whole(m_statusSide);
+}
 
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
-    text->addWidget(styledLabel(sectionTitle(section), TextStyle::headline, this, false));
-    auto* valueLabel = new ElidedLabel(value, 2, Qt::ElideRight, this);
-    valueLabel->setObjectName(QStringLiteral("tileValue"));
-    valueLabel->setFont(styleFont(TextStyle::callout));
-    makeSecondary(valueLabel);
-    text->addWidget(valueLabel);
-    row->addLayout(text, 1);
-    row->addSpacing(4);
+int SummaryTile::textWidth(int width) const
+{
+    return std::max(0, width - fixedWidth());
+}
 
-    auto* statusSymbol = new SymbolView(rodad::statusSymbol(status), statusColor(status),
-                                        symbolSide(styleFont(TextStyle::body)), 0, this);
-    statusSymbol->setObjectName(QStringLiteral("tileStatus"));
-    statusSymbol->setToolTip(statusHelpText(status));
-    row->addWidget(statusSymbol, 0, Qt::AlignVCenter);
+int SummaryTile::textHeight(int width) const
+{
+    return m_title.height(textWidth(width)) + kLineGap + m_value.height(textWidth(width));
+}
+
+int SummaryTile::heightForWidth(int width) const
+{
+    const int content = std::max({textHeight(width), whole(m_symbolSide), whole(m_statusSide)});
+    return 2 * kPadding + content;
+}
+
+QSize SummaryTile::sizeHint() const
+{
+    const int width = fixedWidth() + whole(std::max(m_title.naturalWidth(), m_value.naturalWidth() + 1));
+    return {width, heightForWidth(width)};
+}
+
+QSize SummaryTile::minimumSizeHint() const
+{
+    const int width = fixedWidth() + whole(m_title.naturalWidth());
+    return {width, heightForWidth(width)};
+}
+
+SummaryTile::Parts SummaryTile::parts(QSize size) const
+{
+    const QRect inner = QRect(QPoint(0, 0), size).adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    const QSize symbol(std::max(kSymbolFrame, whole(m_symbolSide)), whole(m_symbolSide));
+    const QSize status(whole(m_statusSide), whole(m_statusSide));
+    // Centred on the height as a box layout centres them.
+    auto centred = [&](int x, QSize box) { return QRect(QPoint(x, inner.top() + (inner.height() - box.height()) / 2), box); };
+    const int textLeft = inner.left() + symbol.width() + kSymbolGap;
+    return {centred(inner.left(), symbol), QRect(textLeft, inner.top(), textWidth(size.width()), inner.height()),
+            centred(inner.right() + 1 - status.width(), status)};
+}
+
+QStringList SummaryTile::shownValueLines() const
+{
+    return m_value.lines(textWidth(width()));
+}
+
+QRect SummaryTile::statusRect() const
+{
+    return parts(size()).status;
+}
+
+bool SummaryTile::event(QEvent* event)
+{
+    return showAreaToolTip(this, event, statusRect(), statusHelpText(m_status)) || QAbstractButton::event(event);
 }
 
 void SummaryTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor fill = palette().color(QPalette::Base);
-    paintPanel(painter, rect(), kCornerRadius, palette(), isDown() ? fill.darker(106) : fill);
+    QColor fill = palette().color(QPalette::Base);
+    if (isDown())
+        fill = fill.darker(106);
+    // The tiles of a grid share a few sizes; drawing the rounded outline is the slow part.
+    const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
+    const QString key = QStringLiteral("rodad-tile-panel:%1x%2@%3:%4:%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(fill.rgba(), 8, 16)
+                            .arg(palette().color(QPalette::WindowText).rgba(), 8, 16);
+    QPixmap panel;
+    if (!QPixmapCache::find(key, &panel)) {
+        QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter drawing(&image);
+        paintPanel(drawing, rect(), kCornerRadius, palette(), fill);
+        drawing.end();
+        panel = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, panel);
+    }
+    painter.drawPixmap(0, 0, panel);
     if (hasFocus()) {
         painter.setPen(QPen(brandAccent(), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kCornerRadius - 1, kCornerRadius - 1);
     }
+    const Parts at = parts(size());
+    auto symbolBox = [](const QRect& frame, double side) {
+        return QRectF(frame.x() + (frame.width() - side) / 2, frame.y() + (frame.height() - side) / 2, side, side);
+    };
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintSymbol(painter, sectionSymbol(m_section), symbolBox(at.symbol, m_symbolSide), brandAccent());
+    paintSymbol(painter, statusSymbol(m_status), symbolBox(at.status, m_statusSide), statusColor(m_status));
+
+    // The title and the value share the spare height as a column layout shares it:
+    // the title centred in its part, the value from the top of its own.
+    const int width = at.text.width();
+    const int titleHeight = m_title.height(width);
+    const int spare = std::max(0, at.text.height() - textHeight(this->width()));
+    const int titlePart = titleHeight + spare / 2;
+    painter.setPen(palette().color(QPalette::WindowText));
+    m_title.paint(painter, QPointF(at.text.left(), at.text.top() + (titlePart - m_title.exactHeight(width)) / 2),
+                  width);
+    painter.setPen(secondaryTextColor(palette()));
+    m_value.paint(painter, QPointF(at.text.left(), at.text.top() + titlePart + kLineGap), width);
 }
 
 } // namespace rodad

@@ -1,12 +1,19 @@
 #include "app/components/GradeBadge.h"
+#include "app/components/StatusStyle.h"
+#include "app/pages/DeviceCard.h"
+#include "app/pages/GradeCard.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/OverviewPage.h"
+#include "app/pages/PrepRowView.h"
 #include "app/pages/SummaryTile.h"
 #include "engine/ModelFakes.h"
 #include "PageTestSupport.h"
 #include "support/PageFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <functional>
 
@@ -215,8 +222,30 @@ TEST(OverviewPage, DeviceCardAndTitle)
         {"Disco", QStringLiteral("\u2014")}, {"Identificativo modello", QStringLiteral("MacBookPro18,3")},
         {"Numero di modello", QStringLiteral("MKGR3T/A")}, {"macOS", QStringLiteral("macOS Sonoma 14.4.1 (23E224)")},
         {"Acceso da", QStringLiteral("3 g 5 h")}};
-    for (const auto& [label, value] : lines)
-        EXPECT_EQ(detailValue(shownPage.page, QString::fromUtf8(label)), value) << label;
+    const QList<DeviceCard*> cards = shown<DeviceCard>(shownPage.page);
+    ASSERT_EQ(cards.size(), 1);
+    QStringList labels;
+    for (const auto& [label, value] : lines) {
+        labels << QString::fromUtf8(label);
+        EXPECT_EQ(cards.front()->value(QString::fromUtf8(label)), value) << label;
+        QLabel* shownValue = cards.front()->valueLabel(QString::fromUtf8(label));
+        ASSERT_TRUE(shownValue) << label;
+        EXPECT_TRUE(shownValue->isVisibleTo(shownPage.page)) << label;
+        EXPECT_EQ(shownValue->focusPolicy(), Qt::StrongFocus) << label;
+    }
+    EXPECT_EQ(cards.front()->labels(), labels);
+
+    // A value can be selected with the mouse and copied; another one from the keyboard.
+    QLabel* serial = cards.front()->valueLabel(QStringLiteral("Numero di serie"));
+    const int y = serial->height() / 2;
+    QTest::mouseMove(serial, QPoint(1, y));
+    QTest::mousePress(serial, Qt::LeftButton, {}, QPoint(1, y));
+    QTest::mouseMove(serial, QPoint(serial->width() - 1, y));
+    QTest::mouseRelease(serial, Qt::LeftButton, {}, QPoint(serial->width() - 1, y));
+    EXPECT_EQ(serial->selectedText(), QStringLiteral("C02FK3ZXQ6L4"));
+    QLabel* chip = cards.front()->valueLabel(QStringLiteral("Chip"));
+    chip->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(chip->textInteractionFlags() & Qt::TextSelectableByKeyboard);
 }
 
 TEST(OverviewPage, GradeCardOverrideLineAndLinks)
@@ -262,12 +291,13 @@ TEST(OverviewPage, GradeCardOverrideLineAndLinks)
         ASSERT_EQ(badges.size(), 1);
         EXPECT_EQ(badges.front()->grade(), c.badge);
         EXPECT_EQ(badges.front()->accessibleName(), gradeTitle(c.badge));
-        ASSERT_EQ(shown<QLabel>(shownPage.page, QStringLiteral("gradeTitle")).size(), 1);
-        EXPECT_EQ(shown<QLabel>(shownPage.page, QStringLiteral("gradeTitle")).front()->text(), gradeTitle(c.badge));
-        const QList<QLabel*> line = shown<QLabel>(shownPage.page, QStringLiteral("overrideLine"));
-        EXPECT_EQ(line.isEmpty() ? QString() : line.front()->text(), c.overrideLine);
-        EXPECT_EQ(shown<QWidget>(shownPage.page, QStringLiteral("gradeReason")).size(),
-                  model->gradeResult().reasons.size());
+        const QList<GradeCard*> cards = shown<GradeCard>(shownPage.page);
+        ASSERT_EQ(cards.size(), 1);
+        EXPECT_EQ(cards.front()->title(), gradeTitle(c.badge));
+        EXPECT_EQ(cards.front()->overrideLine(), c.overrideLine);
+        const GradeResult proposal = model->gradeResult();
+        EXPECT_EQ(cards.front()->reasons(), QStringList(proposal.reasons.begin(), proposal.reasons.end()));
+        EXPECT_EQ(shown<QWidget>(shownPage.page, QStringLiteral("gradeReason")).size(), proposal.reasons.size());
         QStringList links;
         for (LinkButton* link : shown<LinkButton>(shownPage.page))
             links << link->text();
@@ -344,6 +374,78 @@ TEST(OverviewPage, HistoryCardSlot)
     OverviewPage::setHistoryCardMaker({});
     EXPECT_EQ(serial, QStringLiteral("C02FK3ZXQ6L4"));
     EXPECT_EQ(report, model->reportID());
+}
+
+} // namespace
+
+namespace {
+
+// A tile paints its value over two lines at most, cut with an ellipsis, and answers the
+// height it draws; the status symbol explains itself.
+TEST(OverviewPage, LongTileValueWrapsOnTwoLinesThenIsCut)
+{
+    const QString value = QStringLiteral("500,28 GB \u00B7 S.M.A.R.T. verificato \u00B7 FileVault attivo \u00B7 "
+                                         "spazio libero 120 GB su un disco interno Apple SSD AP0512Q con 3 volumi e 2 partizioni di ripristino");
+    SummaryTile tile(SidebarSection::storage, value, RodadStatus::ok);
+    SummaryTile shortTile(SidebarSection::storage, QStringLiteral("500 GB"), RodadStatus::ok);
+    for (int width : {240, 300, 420}) {
+        SCOPED_TRACE(width);
+        tile.resize(width, tile.heightForWidth(width));
+        const QStringList lines = tile.shownValueLines();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(value.startsWith(lines.front()));
+        EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+        // Two lines of value make the tile taller than one.
+        EXPECT_GT(tile.heightForWidth(width), shortTile.heightForWidth(width));
+        // Everything drawn stays inside the panel's padding.
+        QImage image(tile.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        tile.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QRect status = tile.statusRect();
+        EXPECT_TRUE(QRect(QPoint(0, 0), tile.size()).adjusted(14, 14, -14, -14).contains(status));
+        EXPECT_GT(qAlpha(image.pixel(status.center())), 0);
+    }
+    EXPECT_EQ(shortTile.value(), QStringLiteral("500 GB"));
+    EXPECT_EQ(tile.value(), value);
+    EXPECT_EQ(tile.accessibleName(), QStringLiteral("Archiviazione, ") + value + QStringLiteral(", ")
+                                         + statusHelpText(RodadStatus::ok));
+}
+
+} // namespace
+
+namespace {
+
+// The painted status symbol of a tile and the read-from-Mac mark of a preparation row
+// still explain themselves when the pointer rests on them, and only there.
+TEST(OverviewPage, PaintedSymbolsKeepTheirToolTips)
+{
+    QWidget window;
+    window.resize(600, 200);
+    auto* tile = new SummaryTile(SidebarSection::locks, QStringLiteral("1 blocco attivo"), RodadStatus::problem, &window);
+    tile->setGeometry(0, 0, 300, tile->heightForWidth(300));
+    auto* row = new PrepRowView({PrepStep::appleID, QStringLiteral("Da fare"), RodadStatus::warning}, false, &window);
+    row->setGeometry(0, 100, 600, row->heightForWidth(600));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto hover = [](QWidget* widget, QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+    };
+    // Elsewhere the tip goes (it fades out over a moment).
+    const auto tipGoes = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000); };
+    hover(tile, tile->statusRect().center());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), statusHelpText(RodadStatus::problem));
+    hover(tile, QPoint(tile->width() / 2, 4));
+    EXPECT_TRUE(tipGoes());
+
+    ASSERT_TRUE(row->showsReadFromMacMark());
+    hover(row, row->markRect().center());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Verificato da Vexo Rodad"));
+    hover(row, QPoint(row->width() / 2, row->height() - 2));
+    EXPECT_TRUE(tipGoes());
 }
 
 } // namespace

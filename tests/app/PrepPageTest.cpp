@@ -1,5 +1,3 @@
-#include "app/components/Divider.h"
-#include "app/components/StatusPill.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/PrepPage.h"
 #include "app/pages/PrepRowView.h"
@@ -69,15 +67,18 @@ TEST(PrepPage, RowsOfAFreshCheck)
         PrepRowView* row = rows[index];
         SCOPED_TRACE(c.title.toStdString());
         EXPECT_EQ(row->step(), c.step);
-        EXPECT_TRUE(labelTexts(row).contains(c.title));
-        EXPECT_TRUE(labelTexts(row).contains(prepStepInstruction(c.step)));
+        EXPECT_EQ(row->title(), c.title);
+        EXPECT_EQ(row->instruction(), prepStepInstruction(c.step));
+        // Drawn whole, however many lines it takes.
+        EXPECT_EQ(row->shownTitleLines().join(QLatin1Char(' ')), c.title);
+        EXPECT_EQ(row->shownInstructionLines().join(QLatin1Char(' ')), prepStepInstruction(c.step));
         EXPECT_EQ(row->checkBox() != nullptr, c.checkbox);
         if (row->checkBox()) {
             EXPECT_FALSE(row->checkBox()->isChecked());
         }
-        EXPECT_EQ(shown<QWidget>(row, QStringLiteral("readFromMacMark")).size(), c.checkbox ? 0 : 1);
-        EXPECT_EQ(row->pill()->text(), c.state);
-        EXPECT_EQ(row->pill()->status(), c.status);
+        EXPECT_EQ(row->showsReadFromMacMark(), !c.checkbox);
+        EXPECT_EQ(row->pillText(), c.state);
+        EXPECT_EQ(row->pillStatus(), c.status);
         LinkButton* link = withText<LinkButton>(row, QStringLiteral("Apri Impostazioni di Sistema"));
         EXPECT_EQ(link != nullptr, !c.address.isEmpty());
         if (link) {
@@ -96,11 +97,47 @@ TEST(PrepPage, SevenRowsSixDividersNoneAfterTheLast)
     ShownPage shownPage(SidebarSection::prep, *model);
     const QList<QWidget*> cards = shown<QWidget>(shownPage.page, QStringLiteral("checklistCard"));
     ASSERT_EQ(cards.size(), 1);
-    EXPECT_EQ(shown<Divider>(cards.front()).size(), 6);
     QLayout* column = cards.front()->layout();
-    auto* last = qobject_cast<PrepRowView*>(column->itemAt(column->count() - 1)->widget());
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->step(), PrepStep::erase);
+    ASSERT_EQ(column->count(), 7);
+    for (int index = 0; index < column->count(); ++index) {
+        auto* row = qobject_cast<PrepRowView*>(column->itemAt(index)->widget());
+        ASSERT_TRUE(row) << index;
+        EXPECT_EQ(row->hasDividerBelow(), index < 6) << index;
+        if (index == 6) {
+            EXPECT_EQ(row->step(), PrepStep::erase);
+        }
+    }
+}
+
+// The painted row answers the height it draws: the hairline below it, the texts inside
+// it at every width, long instructions wrapping instead of being cut.
+TEST(PrepPage, RowHeightFollowsWhatItDraws)
+{
+    const PrepRow step{PrepStep::erase, QStringLiteral("Dopo il report"), RodadStatus::info};
+    PrepRowView row(step, false);
+    row.setDividerBelow(false);
+    const int wide = row.heightForWidth(760);
+    const int narrow = row.heightForWidth(260);
+    EXPECT_GT(narrow, wide);
+    row.setDividerBelow(true);
+    EXPECT_EQ(row.heightForWidth(760), wide + 21);
+
+    for (int width : {260, 420, 760}) {
+        SCOPED_TRACE(width);
+        row.resize(width, row.heightForWidth(width));
+        EXPECT_EQ(row.shownInstructionLines().join(QLatin1Char(' ')), prepStepInstruction(PrepStep::erase));
+        EXPECT_GE(row.shownInstructionLines().size(), width == 760 ? 1 : 2);
+        QImage image(row.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        row.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The link sits below the drawn instruction, inside the row.
+        auto* link = row.findChild<LinkButton*>(QStringLiteral("settingsLink"));
+        ASSERT_TRUE(link);
+        EXPECT_LE(link->geometry().bottom(), row.height() - 21 - 6);
+        // The hairline is drawn 10 points above the bottom, across the whole width.
+        EXPECT_GT(qAlpha(image.pixel(width / 2, row.height() - 11)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(width / 2, row.height() - 1)), 0);
+    }
 }
 
 TEST(PrepPage, TickingAManualStep)
@@ -115,17 +152,17 @@ TEST(PrepPage, TickingAManualStep)
 
     QTest::mouseClick(erase->checkBox(), Qt::LeftButton, {}, erase->checkBox()->rect().center());
     EXPECT_EQ(model->prepDone(), (std::set<PrepStep>{PrepStep::backup, PrepStep::erase}));
-    EXPECT_EQ(erase->pill()->text(), QStringLiteral("Fatto"));
-    EXPECT_EQ(erase->pill()->status(), RodadStatus::ok);
+    EXPECT_EQ(erase->pillText(), QStringLiteral("Fatto"));
+    EXPECT_EQ(erase->pillStatus(), RodadStatus::ok);
 
     erase->checkBox()->setChecked(false);
     EXPECT_EQ(model->prepDone(), (std::set<PrepStep>{PrepStep::backup}));
-    EXPECT_EQ(erase->pill()->text(), QStringLiteral("Dopo il report"));
+    EXPECT_EQ(erase->pillText(), QStringLiteral("Dopo il report"));
 
     // A change made elsewhere reaches the checkbox.
     model->setPrepDone({});
     EXPECT_FALSE(rowOf(shownPage.page, PrepStep::backup)->checkBox()->isChecked());
-    EXPECT_EQ(rowOf(shownPage.page, PrepStep::backup)->pill()->text(), QStringLiteral("Da fare"));
+    EXPECT_EQ(rowOf(shownPage.page, PrepStep::backup)->pillText(), QStringLiteral("Da fare"));
 }
 
 TEST(PrepPage, AnalyseAgainButton)
@@ -151,7 +188,7 @@ TEST(PrepPage, AnalyseAgainButton)
     QPushButton* button = page->analyzeButton();
     EXPECT_EQ(button->text(), QStringLiteral("Analizza di nuovo"));
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(rowOf(page, PrepStep::findMy)->pill()->text(), QStringLiteral("Da fare"));
+    EXPECT_EQ(rowOf(page, PrepStep::findMy)->pillText(), QStringLiteral("Da fare"));
 
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     EXPECT_TRUE(model.isRunning());
@@ -162,14 +199,14 @@ TEST(PrepPage, AnalyseAgainButton)
     emit button->clicked();
     WAIT_UNTIL(collector.started() == 2);
     // The rows keep the last snapshot's states until the new one arrives.
-    EXPECT_EQ(rowOf(page, PrepStep::findMy)->pill()->text(), QStringLiteral("Da fare"));
+    EXPECT_EQ(rowOf(page, PrepStep::findMy)->pillText(), QStringLiteral("Da fare"));
 
     collector.release();
     WAIT_UNTIL(!model.isRunning());
     EXPECT_EQ(collector.started(), 2);
     EXPECT_EQ(button->text(), QStringLiteral("Analizza di nuovo"));
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(rowOf(page, PrepStep::findMy)->pill()->text(), QStringLiteral("Verificato"));
+    EXPECT_EQ(rowOf(page, PrepStep::findMy)->pillText(), QStringLiteral("Verificato"));
     // A new analysis keeps the operator's ticks.
     EXPECT_TRUE(rowOf(page, PrepStep::messages)->checkBox()->isChecked());
 }
