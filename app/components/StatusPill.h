@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/components/TextBlock.h"
+#include "app/components/StatusPillFace.h"
 #include "engine/RodadStatus.h"
 
 #include <QString>
@@ -15,26 +15,22 @@ class StatusPill : public QWidget {
 public:
     StatusPill(RodadStatus status, const QString& text, QWidget* parent = nullptr);
 
-    RodadStatus status() const { return m_status; }
-    QString text() const { return m_text; }
+    RodadStatus status() const { return m_face.status(); }
+    QString text() const { return m_face.text(); }
     // Distance from the top edge to the text baseline, for aligning neighbours.
-    double baseline() const;
+    double baseline() const { return m_face.baseline(); }
 
-    QSize sizeHint() const override;
+    QSize sizeHint() const override { return m_face.size(); }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    static constexpr double kHorizontalPadding = 10;
-    static constexpr double kVerticalPadding = 4;
+    static constexpr double kHorizontalPadding = StatusPillFace::kHorizontalPadding;
+    static constexpr double kVerticalPadding = StatusPillFace::kVerticalPadding;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    RodadStatus m_status;
-    QString m_text;
-    // Shaped once for its size and every paint.
-    TextBlock m_label;
-    mutable QSize m_hint;
+    StatusPillFace m_face;
 };
 
 } // namespace rodad

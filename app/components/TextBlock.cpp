@@ -21,7 +21,9 @@ constexpr double kTolerance = 0.01;
 
 } // namespace
 
-TextBlock::TextBlock(const QString& text, const QFont& font, bool wrap)
+TextBlock::TextBlock() : m_layout(std::make_unique<QTextLayout>()) {}
+
+TextBlock::TextBlock(const QString& text, const QFont& font, bool wrap) : TextBlock()
 {
     set(text, font, wrap);
 }
@@ -69,9 +71,9 @@ void TextBlock::setEvenlySpaced(bool even)
 
 TextBlock::Break TextBlock::breakAt(int position, int hardLine) const
 {
-    const QTextLine line = m_layout.lineAt(hardLine);
+    const QTextLine line = m_layout->lineAt(hardLine);
     int visible = position;
-    while (visible > line.textStart() && m_layout.text().at(visible - 1).isSpace())
+    while (visible > line.textStart() && m_layout->text().at(visible - 1).isSpace())
         --visible;
     return {position, line.cursorToX(position), line.cursorToX(visible), hardLine};
 }
@@ -91,30 +93,30 @@ void TextBlock::shape() const
 
     QString shown = m_text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    m_layout.setText(shown);
-    m_layout.setFont(m_font);
+    m_layout->setText(shown);
+    m_layout->setFont(m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    m_layout.setTextOption(option);
+    m_layout->setTextOption(option);
     // Without the cache Qt drops the glyphs once laid out and shapes the text again for
     // every position asked and every paint.
-    m_layout.setCacheEnabled(true);
+    m_layout->setCacheEnabled(true);
     if (shown.isEmpty()) {
-        m_layout.clearLayout();
+        m_layout->clearLayout();
         return;
     }
     // Shaped once, one paragraph per line; every later width only moves the breaks.
-    m_layout.beginLayout();
+    m_layout->beginLayout();
     double y = 0;
-    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
         line.setLineWidth(kOneLine);
         line.setPosition(QPointF(0, y));
         y += line.height();
     }
-    m_layout.endLayout();
+    m_layout->endLayout();
 
-    for (int hard = 0; hard < m_layout.lineCount(); ++hard)
-        m_natural = std::max(m_natural, m_layout.lineAt(hard).naturalTextWidth());
+    for (int hard = 0; hard < m_layout->lineCount(); ++hard)
+        m_natural = std::max(m_natural, m_layout->lineAt(hard).naturalTextWidth());
 }
 
 void TextBlock::findBreaks() const
@@ -122,9 +124,9 @@ void TextBlock::findBreaks() const
     if (m_breaksFound)
         return;
     m_breaksFound = true;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, m_layout.text());
-    for (int hard = 0; hard < m_layout.lineCount(); ++hard) {
-        const QTextLine line = m_layout.lineAt(hard);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, m_layout->text());
+    for (int hard = 0; hard < m_layout->lineCount(); ++hard) {
+        const QTextLine line = m_layout->lineAt(hard);
         const int end = line.textStart() + line.textLength();
         if (m_wrap) {
             finder.setPosition(line.textStart());
@@ -146,8 +148,8 @@ void TextBlock::breakLines(double width) const
     m_lines.clear();
     if (!m_wrap || width + kTolerance >= m_natural) {
         // Every paragraph fits: no need to know where its lines could break.
-        for (int hard = 0; hard < m_layout.lineCount(); ++hard) {
-            const QTextLine line = m_layout.lineAt(hard);
+        for (int hard = 0; hard < m_layout->lineCount(); ++hard) {
+            const QTextLine line = m_layout->lineAt(hard);
             m_lines.push_back({line.textStart(), line.textStart() + line.textLength(), hard, 0, line.naturalTextWidth()});
         }
         placeLines();
@@ -155,8 +157,8 @@ void TextBlock::breakLines(double width) const
     }
     findBreaks();
     std::size_t next = 0;
-    for (int hard = 0; hard < m_layout.lineCount(); ++hard) {
-        const QTextLine line = m_layout.lineAt(hard);
+    for (int hard = 0; hard < m_layout->lineCount(); ++hard) {
+        const QTextLine line = m_layout->lineAt(hard);
         int start = line.textStart();
         double startX = 0;
         const Break* fit = nullptr;
@@ -175,7 +177,7 @@ void TextBlock::breakLines(double width) const
                 continue;
             }
             // A word wider than the line: as many letters as fit, at least one.
-            QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, m_layout.text());
+            QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, m_layout->text());
             letters.setPosition(start);
             int cut = letters.toNextBoundary();
             double cutX = line.cursorToX(cut);
@@ -202,14 +204,14 @@ void TextBlock::placeLines() const
     if (m_maximumLines > 0 && int(m_lines.size()) > m_maximumLines) {
         m_lines.resize(std::size_t(m_maximumLines));
         Line& last = m_lines.back();
-        const QString rest = m_layout.text().mid(last.start).simplified();
+        const QString rest = m_layout->text().mid(last.start).simplified();
         const QString cut = QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, m_brokenWidth);
         m_cut = std::make_unique<QTextLayout>(cut, m_font);
         m_cut->beginLayout();
         QTextLine line = m_cut->createLine();
         line.setLineWidth(kOneLine);
         m_cut->endLayout();
-        last.end = int(m_layout.text().size());
+        last.end = int(m_layout->text().size());
         last.x = 0;
         last.width = line.naturalTextWidth();
     }
@@ -223,7 +225,7 @@ void TextBlock::placeLines() const
         } else {
             height = std::ceil(height + m_leading);
             shown.top = height;
-            height += m_layout.lineAt(shown.hardLine).height();
+            height += m_layout->lineAt(shown.hardLine).height();
         }
     }
     m_brokenHeight = height;
@@ -256,7 +258,7 @@ double TextBlock::height(double width) const
 double TextBlock::firstBaseline() const
 {
     shape();
-    return m_layout.lineCount() > 0 ? std::ceil(m_leading) + m_layout.lineAt(0).ascent() : 0;
+    return m_layout->lineCount() > 0 ? std::ceil(m_leading) + m_layout->lineAt(0).ascent() : 0;
 }
 
 int TextBlock::pixelHeight(double width) const
@@ -269,7 +271,7 @@ QStringList TextBlock::lines(double width) const
     breakLines(width);
     QStringList texts;
     for (const Line& line : m_lines)
-        texts.push_back(m_layout.text().mid(line.start, line.end - line.start).trimmed());
+        texts.push_back(m_layout->text().mid(line.start, line.end - line.start).trimmed());
     if (m_cut)
         texts.back() = m_cut->text();
     return texts;
@@ -288,14 +290,14 @@ void TextBlock::draw(QPainter& painter, const QRectF& area, Qt::Alignment alignm
             m_cut->lineAt(0).draw(&painter, QPointF(left, area.top() + line.top));
             continue;
         }
-        const QTextLine hard = m_layout.lineAt(line.hardLine);
+        const QTextLine hard = m_layout->lineAt(line.hardLine);
         const QPointF origin(left - line.x, area.top() + line.top - hard.y());
         // A whole paragraph on one line draws directly; part of one goes glyph run by run.
         if (line.start == hard.textStart() && line.end == hard.textStart() + hard.textLength()) {
             hard.draw(&painter, origin);
             continue;
         }
-        for (const QGlyphRun& run : m_layout.glyphRuns(line.start, line.end - line.start))
+        for (const QGlyphRun& run : m_layout->glyphRuns(line.start, line.end - line.start))
             painter.drawGlyphRun(origin, run);
     }
 }

@@ -20,7 +20,7 @@ namespace rodad {
 // as QLabel sets plain text.
 class TextBlock {
 public:
-    TextBlock() = default;
+    TextBlock();
     TextBlock(const QString& text, const QFont& font, bool wrap = true);
 
     // The same words in the same font, shaped once for every row that shows them at the
@@ -89,7 +89,7 @@ private:
     bool m_evenlySpaced = false;
     mutable bool m_shaped = false;
     mutable bool m_breaksFound = false;
-    mutable QTextLayout m_layout;
+    std::unique_ptr<QTextLayout> m_layout;
     mutable std::vector<Break> m_breaks;
     mutable double m_natural = 0;
     mutable int m_averageCharWidth = 0;

@@ -39,7 +39,7 @@ DeviceCard::DeviceCard(const QString& symbol, const std::vector<std::pair<QStrin
         valueText->setCursor(Qt::IBeamCursor);
         valueText->installEventFilter(this);
         valueText->setAccessibleName(label + QStringLiteral(", ") + value);
-        m_lines.push_back({PaintedText(label, font(), false), valueText});
+        m_lines.push_back({TextBlock(label, font(), false), valueText});
     }
 }
 
@@ -85,7 +85,7 @@ std::vector<int> DeviceCard::lineHeights(int width) const
     std::vector<int> heights;
     const int values = valueWidth(width);
     for (const Line& line : m_lines)
-        heights.push_back(std::max(line.label.height(values), line.value->heightForWidth(values)));
+        heights.push_back(std::max(line.label.pixelHeight(values), line.value->heightForWidth(values)));
     return heights;
 }
 
@@ -155,7 +155,7 @@ void DeviceCard::paintEvent(QPaintEvent*)
     painter.setPen(secondaryTextColor(palette()));
     for (const Line& line : m_lines) {
         const int top = line.value->y();
-        line.label.paint(painter, QPointF(left, top), column);
+        line.label.draw(painter, QPointF(left, top), column);
     }
 }
 

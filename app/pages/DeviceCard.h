@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/PaintedText.h"
+#include "app/components/TextBlock.h"
 
 #include <QString>
 #include <QWidget>
@@ -39,7 +39,7 @@ protected:
 
 private:
     struct Line {
-        PaintedText label;
+        TextBlock label;
         QLabel* value;
     };
     int labelColumn() const;

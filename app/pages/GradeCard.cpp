@@ -18,9 +18,9 @@ constexpr int kLineGap = 6;
 constexpr double kBadgeSize = 68;
 
 // Centred in its whole-pixel height, as a label centres its text.
-double centring(const PaintedText& text, int width)
+double centring(const TextBlock& text, int width)
 {
-    return (text.height(width) - text.exactHeight(width)) / 2;
+    return (text.pixelHeight(width) - text.height(width)) / 2;
 }
 
 } // namespace
@@ -85,9 +85,9 @@ int GradeCard::columnWidth(int width) const
 
 int GradeCard::columnHeight(int column, bool place) const
 {
-    int y = m_title.height(column);
+    int y = m_title.pixelHeight(column);
     if (m_override)
-        y += kLineGap + m_override->height(column);
+        y += kLineGap + m_override->pixelHeight(column);
     const int left = m_badge->width() + kBadgeGap;
     for (const Item& item : m_items) {
         y += item.spaceAbove;
@@ -132,11 +132,11 @@ void GradeCard::paintEvent(QPaintEvent*)
     const int column = columnWidth(width());
     const double left = m_badge->width() + kBadgeGap;
     painter.setPen(palette().color(QPalette::WindowText));
-    m_title.paint(painter, QPointF(left, centring(m_title, column)), column);
+    m_title.draw(painter, QPointF(left, centring(m_title, column)), column);
     if (m_override) {
-        const int top = m_title.height(column) + kLineGap;
+        const int top = m_title.pixelHeight(column) + kLineGap;
         painter.setPen(secondaryTextColor(palette()));
-        m_override->paint(painter, QPointF(left, top + centring(*m_override, column)), column);
+        m_override->draw(painter, QPointF(left, top + centring(*m_override, column)), column);
     }
 }
 

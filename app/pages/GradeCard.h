@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/PaintedText.h"
+#include "app/components/TextBlock.h"
 
 #include <QWidget>
 
@@ -48,8 +48,8 @@ private:
     int columnHeight(int column, bool place) const;
 
     QWidget* m_badge;
-    PaintedText m_title;
-    std::optional<PaintedText> m_override;
+    TextBlock m_title;
+    std::optional<TextBlock> m_override;
     std::vector<Item> m_items;
 };
 

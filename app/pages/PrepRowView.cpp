@@ -110,9 +110,9 @@ PrepRowView::Parts PrepRowView::parts(int width) const
     Parts at{};
     const int column = std::max(0, width - kColumnLeft);
     at.titleWidth = std::max(0, column - kPillGap - m_pill.size().width());
-    at.titleLine = std::max(titleMargin() + m_title.height(at.titleWidth), m_pill.size().height());
+    at.titleLine = std::max(titleMargin() + m_title.pixelHeight(at.titleWidth), m_pill.size().height());
     at.instructionTop = kVerticalMargin + at.titleLine + kLineGap;
-    at.instructionHeight = m_instruction.height(column);
+    at.instructionHeight = m_instruction.pixelHeight(column);
     int bottom = at.instructionTop + at.instructionHeight;
     if (m_link) {
         at.linkTop = bottom + kLineGap;
@@ -131,7 +131,7 @@ QSize PrepRowView::sizeHint() const
 {
     // Title and instruction on one line each, as labels would like them (up to about 80
     // characters).
-    const auto line = [](const PaintedText& text) {
+    const auto line = [](const TextBlock& text) {
         return std::min(static_cast<int>(std::ceil(text.naturalWidth())),
                         QFontMetrics(text.font()).averageCharWidth() * 80);
     };
@@ -206,14 +206,14 @@ void PrepRowView::paintEvent(QPaintEvent*)
         painter.restore();
     }
     // Each text centred in its whole-pixel height, as a label centres it.
-    const auto top = [](const PaintedText& text, int width) { return (text.height(width) - text.exactHeight(width)) / 2; };
+    const auto top = [](const TextBlock& text, int width) { return (text.pixelHeight(width) - text.height(width)) / 2; };
     painter.setPen(palette().color(QPalette::WindowText));
-    m_title.paint(painter, QPointF(kColumnLeft, kVerticalMargin + titleMargin() + top(m_title, at.titleWidth)),
+    m_title.draw(painter, QPointF(kColumnLeft, kVerticalMargin + titleMargin() + top(m_title, at.titleWidth)),
                   at.titleWidth);
     m_pill.paint(painter, QPoint(width() - m_pill.size().width(), kVerticalMargin));
     const int column = std::max(0, width() - kColumnLeft);
     painter.setPen(secondaryTextColor(palette()));
-    m_instruction.paint(painter, QPointF(kColumnLeft, at.instructionTop + top(m_instruction, column)), column);
+    m_instruction.draw(painter, QPointF(kColumnLeft, at.instructionTop + top(m_instruction, column)), column);
     if (m_divider)
         painter.fillRect(QRect(0, at.contentBottom + kDividerSpace, width(), 1), primaryColor(palette(), 0.1));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/pages/PaintedText.h"
-#include "app/pages/StatusPillFace.h"
+#include "app/components/TextBlock.h"
+#include "app/components/StatusPillFace.h"
 #include "engine/PrepStep.h"
 
 #include <QWidget>
@@ -70,8 +70,8 @@ private:
     void describe();
 
     PrepStep m_step;
-    PaintedText m_title;
-    PaintedText m_instruction;
+    TextBlock m_title;
+    TextBlock m_instruction;
     StatusPillFace m_pill;
     QCheckBox* m_checkBox = nullptr;
     LinkButton* m_link = nullptr;

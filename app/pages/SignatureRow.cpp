@@ -5,7 +5,6 @@
 #include "app/brand/Typography.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/LinkSize.h"
-#include "app/pages/PillPicture.h"
 #include "engine/RodadStatus.h"
 #include "platform/Workspace.h"
 
@@ -31,11 +30,8 @@ SignatureRow::SignatureRow(const AppSignature& app, const QPixmap& icon, QWidget
       m_icon(icon),
       m_name(app.name, systemFont(stylePoints(TextStyle::body), QFont::DemiBold)),
       m_explanation(TextBlock::shared(signatureKindExplanation(app.kind), styleFont(TextStyle::caption))),
-      m_pillStatus(signatureKindStatus(app.kind)),
-      m_pillText(signatureKindLabel(app.kind)),
-      m_pillBackground(palette().color(QPalette::Base)),
-      m_pill(pillPicture(m_pillStatus, m_pillText, m_pillBackground, devicePixelRatioF())),
-      m_pillSize(m_pill.deviceIndependentSize().toSize()),
+      m_pill(signatureKindStatus(app.kind), signatureKindLabel(app.kind)),
+      m_pillSize(m_pill.size()),
       m_reveal(new LinkButton(QStringLiteral("Mostra nel Finder"), styleFont(TextStyle::caption), QString(), this)),
       m_revealSize(linkSize(*m_reveal))
 {
@@ -46,7 +42,7 @@ SignatureRow::SignatureRow(const AppSignature& app, const QPixmap& icon, QWidget
     const QString path = app.path;
     connect(m_reveal, &QAbstractButton::clicked, this, [path] { Workspace::shared().revealFile(path); });
     setAccessibleName(app.name);
-    setAccessibleDescription(m_pillText + QStringLiteral(" · ") + m_explanation->text());
+    setAccessibleDescription(m_pill.text() + QStringLiteral(" · ") + m_explanation->text());
 }
 
 SignatureRow::~SignatureRow() = default;
@@ -125,12 +121,7 @@ void SignatureRow::paintEvent(QPaintEvent*)
     } else {
         style()->drawItemPixmap(&painter, iconBox, Qt::AlignLeft | Qt::AlignVCenter, m_icon);
     }
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    if (m_pill.devicePixelRatio() != ratio || m_pillBackground != palette().color(QPalette::Base)) {
-        m_pillBackground = palette().color(QPalette::Base);
-        m_pill = pillPicture(m_pillStatus, m_pillText, m_pillBackground, ratio);
-    }
-    painter.drawPixmap(placement.pill.topLeft(), m_pill);
+    m_pill.paint(painter, placement.pill.topLeft());
     painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
     m_name.draw(painter, QPointF(kColumnLeft, placement.nameTop), placement.nameWidth);
     painter.setPen(secondaryTextColor(palette()));

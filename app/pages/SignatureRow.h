@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/components/StatusPillFace.h"
 #include "app/components/TextBlock.h"
 #include "engine/Records.h"
 
@@ -26,8 +27,8 @@ public:
     bool showsFileIcon() const { return !m_icon.isNull(); }
     // The explanation as drawn at the row's width.
     QStringList explanationLines() const;
-    RodadStatus pillStatus() const { return m_pillStatus; }
-    QString pillText() const { return m_pillText; }
+    RodadStatus pillStatus() const { return m_pill.status(); }
+    QString pillText() const { return m_pill.text(); }
     LinkButton* revealButton() const { return m_reveal; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -57,11 +58,7 @@ private:
     QPixmap m_icon;
     TextBlock m_name;
     std::shared_ptr<const TextBlock> m_explanation;
-    RodadStatus m_pillStatus;
-    QString m_pillText;
-    // The pill on the card's background at the pixel ratio last painted on.
-    mutable QColor m_pillBackground;
-    mutable QPixmap m_pill;
+    StatusPillFace m_pill;
     QSize m_pillSize;
     LinkButton* m_reveal;
     QSize m_revealSize;

@@ -59,7 +59,7 @@ int SummaryTile::textWidth(int width) const
 
 int SummaryTile::textHeight(int width) const
 {
-    return m_title.height(textWidth(width)) + kLineGap + m_value.height(textWidth(width));
+    return m_title.pixelHeight(textWidth(width)) + kLineGap + m_value.pixelHeight(textWidth(width));
 }
 
 int SummaryTile::heightForWidth(int width) const
@@ -148,14 +148,14 @@ void SummaryTile::paintEvent(QPaintEvent*)
     // The title and the value share the spare height as a column layout shares it:
     // the title centred in its part, the value from the top of its own.
     const int width = at.text.width();
-    const int titleHeight = m_title.height(width);
+    const int titleHeight = m_title.pixelHeight(width);
     const int spare = std::max(0, at.text.height() - textHeight(this->width()));
     const int titlePart = titleHeight + spare / 2;
     painter.setPen(palette().color(QPalette::WindowText));
-    m_title.paint(painter, QPointF(at.text.left(), at.text.top() + (titlePart - m_title.exactHeight(width)) / 2),
+    m_title.draw(painter, QPointF(at.text.left(), at.text.top() + (titlePart - m_title.height(width)) / 2),
                   width);
     painter.setPen(secondaryTextColor(palette()));
-    m_value.paint(painter, QPointF(at.text.left(), at.text.top() + titlePart + kLineGap), width);
+    m_value.draw(painter, QPointF(at.text.left(), at.text.top() + titlePart + kLineGap), width);
 }
 
 } // namespace rodad

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/PaintedText.h"
+#include "app/components/TextBlock.h"
 #include "engine/RodadStatus.h"
 #include "engine/SidebarSection.h"
 
@@ -46,8 +46,8 @@ private:
     int fixedWidth() const;
 
     SidebarSection m_section;
-    PaintedText m_title;
-    PaintedText m_value;
+    TextBlock m_title;
+    TextBlock m_value;
     RodadStatus m_status;
     double m_symbolSide;
     double m_statusSide;

@@ -46,7 +46,7 @@ QStringList SymbolParagraph::shownLines() const
 
 int SymbolParagraph::heightForWidth(int width) const
 {
-    return std::max(symbolTop() + static_cast<int>(std::ceil(m_side)), m_text.height(std::max(0, width - textLeft())));
+    return std::max(symbolTop() + static_cast<int>(std::ceil(m_side)), m_text.pixelHeight(std::max(0, width - textLeft())));
 }
 
 QSize SymbolParagraph::sizeHint() const
@@ -72,9 +72,9 @@ void SymbolParagraph::paintEvent(QPaintEvent*)
     paintSymbol(painter, m_symbol, QRectF(0, symbolTop(), m_side, m_side), m_symbolColour);
     const int width = std::max(0, this->width() - textLeft());
     // Centred in its whole-pixel height, as a label centres it.
-    const double top = (m_text.height(width) - m_text.exactHeight(width)) / 2;
+    const double top = (m_text.pixelHeight(width) - m_text.height(width)) / 2;
     painter.setPen(m_textColour);
-    m_text.paint(painter, QPointF(textLeft(), top), width);
+    m_text.draw(painter, QPointF(textLeft(), top), width);
 }
 
 } // namespace rodad

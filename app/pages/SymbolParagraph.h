@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/PaintedText.h"
+#include "app/components/TextBlock.h"
 
 #include <QColor>
 #include <QWidget>
@@ -35,7 +35,7 @@ private:
     int symbolTop() const;
 
     QString m_symbol;
-    PaintedText m_text;
+    TextBlock m_text;
     QColor m_symbolColour;
     QColor m_textColour;
     double m_side;

@@ -1,8 +1,7 @@
-#include "app/pages/StatusPillFace.h"
+#include "app/components/StatusPillFace.h"
 
 #include "app/brand/Symbols.h"
 #include "app/brand/Typography.h"
-#include "app/components/StatusPill.h"
 #include "app/components/StatusStyle.h"
 
 #include <QFontMetricsF>
@@ -35,11 +34,10 @@ StatusPillFace::StatusPillFace(RodadStatus status, const QString& text)
 {
     const QFontMetricsF metrics(m_text.font());
     const double line = std::max(metrics.height(), iconSide());
-    m_baseline = StatusPill::kVerticalPadding + (line - metrics.height()) / 2 + metrics.ascent();
-    const double width =
-        2 * StatusPill::kHorizontalPadding + iconSide() + kIconGap + metrics.horizontalAdvance(m_text.text());
+    m_baseline = kVerticalPadding + (line - metrics.height()) / 2 + metrics.ascent();
+    const double width = 2 * kHorizontalPadding + iconSide() + kIconGap + m_text.naturalWidth();
     m_size = QSize(static_cast<int>(std::ceil(width)),
-                   static_cast<int>(std::ceil(2 * StatusPill::kVerticalPadding + line)));
+                   static_cast<int>(std::ceil(2 * kVerticalPadding + line)));
 }
 
 void StatusPillFace::paint(QPainter& painter, const QPoint& topLeft) const
@@ -57,9 +55,9 @@ void StatusPillFace::paint(QPainter& painter, const QPoint& topLeft) const
 
     const double side = iconSide();
     paintSymbol(painter, statusSymbol(m_status),
-                QRectF(StatusPill::kHorizontalPadding, (bounds.height() - side) / 2, side, side), colour);
+                QRectF(kHorizontalPadding, (bounds.height() - side) / 2, side, side), colour);
     painter.setPen(colour);
-    m_text.paint(painter, QPointF(StatusPill::kHorizontalPadding + side + kIconGap, baseline() - m_text.firstBaseline()),
+    m_text.draw(painter, QPointF(kHorizontalPadding + side + kIconGap, baseline() - m_text.firstBaseline()),
                  1e6);
     painter.restore();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pages/PaintedText.h"
+#include "app/components/TextBlock.h"
 #include "engine/RodadStatus.h"
 
 #include <QSize>
@@ -9,8 +9,8 @@ class QPainter;
 
 namespace rodad {
 
-// A status pill drawn by the widget that holds it, looking as StatusPill does: the
-// status symbol and a short text in the status colour on a tinted capsule.
+// A status pill: the status symbol and a short text in the status colour on a tinted
+// capsule, measured once and drawn by whatever holds it (StatusPill, or a painted row).
 class StatusPillFace {
 public:
     StatusPillFace(RodadStatus status, const QString& text);
@@ -22,9 +22,12 @@ public:
     double baseline() const { return m_baseline; }
     void paint(QPainter& painter, const QPoint& topLeft) const;
 
+    static constexpr double kHorizontalPadding = 10;
+    static constexpr double kVerticalPadding = 4;
+
 private:
     RodadStatus m_status;
-    PaintedText m_text;
+    TextBlock m_text;
     // Measured once, as StatusPill measures them.
     QSize m_size;
     double m_baseline;
