@@ -28,13 +28,26 @@ LinkButton::LinkButton(const QString& text, const QFont& font, const QString& sy
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+const TextBlock& LinkButton::label() const
+{
+    if (!m_label || m_label->text() != text() || m_label->font() != font()) {
+        m_label = TextBlock::shared(text(), font(), false);
+        m_hint = QSize();
+    }
+    return *m_label;
+}
+
 QSize LinkButton::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    double width = metrics.horizontalAdvance(text());
-    if (!m_symbol.isEmpty())
-        width += symbolSide(font()) + kSymbolGap;
-    return {static_cast<int>(std::ceil(width)) + 2, static_cast<int>(std::ceil(metrics.height()))};
+    const TextBlock& shown = label();
+    if (!m_hint.isValid()) {
+        double width = shown.naturalWidth();
+        if (!m_symbol.isEmpty())
+            width += symbolSide(font()) + kSymbolGap;
+        m_hint = QSize(static_cast<int>(std::ceil(width)) + 2,
+                       static_cast<int>(std::ceil(QFontMetricsF(font()).height())));
+    }
+    return m_hint;
 }
 
 void LinkButton::paintEvent(QPaintEvent*)
@@ -53,10 +66,15 @@ void LinkButton::paintEvent(QPaintEvent*)
         paintSymbol(painter, m_symbol, QRectF(x, (height() - side) / 2, side, side), colour);
         x += side + kSymbolGap;
     }
-    painter.setFont(font());
     painter.setPen(colour);
     const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
-    painter.drawText(QPointF(x, baseline), metrics.elidedText(text(), Qt::ElideRight, width() - x));
+    const TextBlock& shown = label();
+    if (shown.naturalWidth() <= width() - x) {
+        shown.draw(painter, QPointF(x, baseline - shown.firstBaseline()), width() - x);
+    } else {
+        painter.setFont(font());
+        painter.drawText(QPointF(x, baseline), metrics.elidedText(text(), Qt::ElideRight, width() - x));
+    }
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);

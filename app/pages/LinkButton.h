@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/components/TextBlock.h"
+
 #include <QAbstractButton>
 #include <QFont>
 #include <QString>
+
+#include <memory>
 
 namespace rodad {
 
@@ -20,7 +24,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The text shaped once for the size and every paint; links with the same words in
+    // the same font share it while shown (every row of a list has the same link).
+    const TextBlock& label() const;
+
     QString m_symbol;
+    mutable std::shared_ptr<const TextBlock> m_label;
+    mutable QSize m_hint;
 };
 
 } // namespace rodad

@@ -4,7 +4,6 @@
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/pages/LinkButton.h"
-#include "app/pages/LinkSize.h"
 #include "engine/RodadStatus.h"
 #include "platform/Workspace.h"
 
@@ -33,7 +32,7 @@ SignatureRow::SignatureRow(const AppSignature& app, const QPixmap& icon, QWidget
       m_pill(signatureKindStatus(app.kind), signatureKindLabel(app.kind)),
       m_pillSize(m_pill.size()),
       m_reveal(new LinkButton(QStringLiteral("Mostra nel Finder"), styleFont(TextStyle::caption), QString(), this)),
-      m_revealSize(linkSize(*m_reveal))
+      m_revealSize(m_reveal->sizeHint())
 {
     setObjectName(QStringLiteral("appRow"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

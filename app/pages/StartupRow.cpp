@@ -3,7 +3,6 @@
 #include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 #include "app/pages/LinkButton.h"
-#include "app/pages/LinkSize.h"
 #include "app/pages/PageLabels.h"
 #include "app/pages/SelectableText.h"
 #include "platform/Workspace.h"
@@ -63,7 +62,7 @@ StartupRow::StartupRow(const StartupItem& item, QWidget* parent)
             styleFont(TextStyle::caption));
     }
     m_reveal = new LinkButton(QStringLiteral("Mostra il file nel Finder"), styleFont(TextStyle::caption), QString(), this);
-    m_revealSize = linkSize(*m_reveal);
+    m_revealSize = m_reveal->sizeHint();
     const QString path = item.plistPath;
     connect(m_reveal, &QAbstractButton::clicked, this, [path] { Workspace::shared().revealFile(path); });
 

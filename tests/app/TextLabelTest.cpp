@@ -1,4 +1,5 @@
 #include "app/components/TextLabel.h"
+#include "app/pages/LinkButton.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -243,4 +244,16 @@ TEST(TextBlock, EvenlySpacedLinesAreOneLineSpacingApart)
     TextBlock text(QStringLiteral("uno\ndue\ntre"), testFont());
     text.setEvenlySpaced(true);
     EXPECT_NEAR(text.height(1000), 3 * QFontMetricsF(testFont()).lineSpacing(), 0.01);
+}
+
+TEST(LinkButton, MeasuresItsCurrentTextOnce)
+{
+    LinkButton link(QStringLiteral("Mostra"), testFont());
+    const QSize shortHint = link.sizeHint();
+    EXPECT_EQ(shortHint.width(), static_cast<int>(std::ceil(advance(QStringLiteral("Mostra")))) + 2);
+    // A new text is measured again, not answered from the first.
+    link.setText(QStringLiteral("Mostra il file nel Finder"));
+    EXPECT_EQ(link.sizeHint().width(), static_cast<int>(std::ceil(advance(link.text()))) + 2);
+    // The same words elsewhere measure the same.
+    EXPECT_EQ(LinkButton(QStringLiteral("Mostra"), testFont()).sizeHint(), shortHint);
 }
