@@ -8,7 +8,6 @@
 #include "app/pages/PageLabels.h"
 
 #include <QPainter>
-#include <QPixmapCache>
 
 #include <cmath>
 
@@ -113,26 +112,7 @@ void SummaryTile::paintEvent(QPaintEvent*)
     QColor fill = palette().color(QPalette::Base);
     if (isDown())
         fill = fill.darker(106);
-    // The tiles of a grid share a few sizes; drawing the rounded outline is the slow part.
-    const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
-    const QString key = QStringLiteral("rodad-tile-panel:%1x%2@%3:%4:%5")
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(fill.rgba(), 8, 16)
-                            .arg(palette().color(QPalette::WindowText).rgba(), 8, 16);
-    QPixmap panel;
-    if (!QPixmapCache::find(key, &panel)) {
-        QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter drawing(&image);
-        paintPanel(drawing, rect(), kCornerRadius, palette(), fill);
-        drawing.end();
-        panel = QPixmap::fromImage(std::move(image));
-        QPixmapCache::insert(key, panel);
-    }
-    painter.drawPixmap(0, 0, panel);
+    paintPanel(painter, rect(), kCornerRadius, palette(), fill);
     if (hasFocus()) {
         painter.setPen(QPen(brandAccent(), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kCornerRadius - 1, kCornerRadius - 1);

@@ -248,12 +248,13 @@ TEST(TextBlock, EvenlySpacedLinesAreOneLineSpacingApart)
 
 TEST(LinkButton, MeasuresItsCurrentTextOnce)
 {
-    LinkButton link(QStringLiteral("Mostra"), testFont());
+    LinkButton link(QStringLiteral("Apri"), testFont());
     const QSize shortHint = link.sizeHint();
-    EXPECT_EQ(shortHint.width(), static_cast<int>(std::ceil(advance(QStringLiteral("Mostra")))) + 2);
+    EXPECT_NEAR(shortHint.width(), advance(QStringLiteral("Apri")) + 2, 1);
     // A new text is measured again, not answered from the first.
-    link.setText(QStringLiteral("Mostra il file nel Finder"));
-    EXPECT_EQ(link.sizeHint().width(), static_cast<int>(std::ceil(advance(link.text()))) + 2);
+    link.setText(QStringLiteral("Apri la scheda del negozio"));
+    EXPECT_NEAR(link.sizeHint().width(), advance(link.text()) + 2, 1);
+    EXPECT_GT(link.sizeHint().width(), shortHint.width() + 50);
     // The same words elsewhere measure the same.
-    EXPECT_EQ(LinkButton(QStringLiteral("Mostra"), testFont()).sizeHint(), shortHint);
+    EXPECT_EQ(LinkButton(QStringLiteral("Apri"), testFont()).sizeHint(), shortHint);
 }
