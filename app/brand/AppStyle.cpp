@@ -1,19 +1,68 @@
 #include "app/brand/AppStyle.h"
 
 #include "app/brand/BrandPalette.h"
+#include "app/brand/NineSlice.h"
 #include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 #include <QStyleOptionToolButton>
 
 namespace rodad {
 
 AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    // A text field's frame is a rounded outline with a shadow line, drawn antialiased on
+    // every paint; a page of note fields spent a good part of its first frame on them.
+    // Drawn once small per look and cut to size. Fields inside combo and spin boxes are
+    // drawn by their box.
+    constexpr int kCorner = 4;
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    const bool embedded = widget && widget->parentWidget()
+                          && (qobject_cast<const QComboBox*>(widget->parentWidget())
+                              || qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()));
+    if (element != PE_PanelLineEdit || !frame || embedded || !canDrawNineSlice(*painter, option->rect, kCorner)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const double ratio = painter->device()->devicePixelRatio();
+    const State look = option->state & (State_Enabled | State_HasFocus | State_ReadOnly);
+    const QString key = QStringLiteral("rodad/field/%1/%2/%3/%4/%5/%6")
+                            .arg(int(look))
+                            .arg(frame->lineWidth)
+                            .arg(option->palette.color(QPalette::Base).rgba())
+                            .arg(option->palette.color(QPalette::Window).rgba())
+                            .arg(option->palette.color(QPalette::Highlight).rgba())
+                            .arg(ratio);
+    static QHash<QString, QPixmap> pictures;
+    auto found = pictures.find(key);
+    if (found == pictures.end()) {
+        if (pictures.size() > 32)
+            pictures.clear();
+        const int side = 2 * kCorner + 1;
+        QPixmap picture(QSize(side, side) * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter small(&picture);
+        QStyleOptionFrame sample(*frame);
+        sample.rect = QRect(0, 0, side, side);
+        QProxyStyle::drawPrimitive(element, &sample, &small, nullptr);
+        small.end();
+        found = pictures.insert(key, picture);
+    }
+    drawNineSlice(*painter, option->rect, {*found, kCorner});
+}
 
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {

@@ -1,9 +1,9 @@
 #include "app/components/Panel.h"
 
+#include "app/brand/NineSlice.h"
 #include "app/brand/SystemColors.h"
 
 #include <QHash>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -63,34 +63,11 @@ void paintPanel(QPainter& painter, const QRect& rect, double radius, const QPale
     const QColor inside = fill.value_or(palette.color(QPalette::Base));
     const QColor border = primaryColor(palette, 0.08);
     const int corner = static_cast<int>(std::ceil(radius));
-    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
-    if (!raster || painter.transform().type() > QTransform::TxTranslate || rect.width() <= 2 * corner + 1
-        || rect.height() <= 2 * corner + 1) {
+    if (!canDrawNineSlice(painter, rect, corner)) {
         paintShape(painter, QRectF(rect), radius, inside, border);
         return;
     }
-    const double ratio = painter.device()->devicePixelRatio();
-    const QPixmap& source = corners(corner, radius, inside, border, ratio);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // Source pieces in the pixmap's own points: corners, the one-pixel edges, the middle.
-    auto piece = [&](const QRect& target, const QRectF& from) {
-        painter.drawPixmap(QRectF(target), source, QRectF(from.topLeft() * ratio, from.size() * ratio));
-    };
-    const int middleWidth = rect.width() - 2 * corner;
-    const int middleHeight = rect.height() - 2 * corner;
-    const int right = rect.left() + corner + middleWidth;
-    const int bottom = rect.top() + corner + middleHeight;
-    piece(QRect(rect.left(), rect.top(), corner, corner), QRectF(0, 0, corner, corner));
-    piece(QRect(right, rect.top(), corner, corner), QRectF(corner + 1, 0, corner, corner));
-    piece(QRect(rect.left(), bottom, corner, corner), QRectF(0, corner + 1, corner, corner));
-    piece(QRect(right, bottom, corner, corner), QRectF(corner + 1, corner + 1, corner, corner));
-    piece(QRect(rect.left() + corner, rect.top(), middleWidth, corner), QRectF(corner, 0, 1, corner));
-    piece(QRect(rect.left() + corner, bottom, middleWidth, corner), QRectF(corner, corner + 1, 1, corner));
-    piece(QRect(rect.left(), rect.top() + corner, corner, middleHeight), QRectF(0, corner, corner, 1));
-    piece(QRect(right, rect.top() + corner, corner, middleHeight), QRectF(corner + 1, corner, corner, 1));
-    painter.fillRect(QRect(rect.left() + corner, rect.top() + corner, middleWidth, middleHeight), inside);
-    painter.restore();
+    drawNineSlice(painter, rect, {corners(corner, radius, inside, border, painter.device()->devicePixelRatio()), corner});
 }
 
 } // namespace rodad

@@ -1,5 +1,6 @@
 #include "app/AppInfo.h"
 #include "app/brand/AboutPanel.h"
+#include "app/brand/AppStyle.h"
 #include "app/brand/BrandLockup.h"
 #include "app/brand/BrandPalette.h"
 #include "app/brand/BrandWordmark.h"
@@ -12,10 +13,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyleFactory>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace rodad;
 
@@ -204,3 +209,36 @@ TEST(AppInfo, VersionIsTheBuildsOwnAndOneDotZeroOnlyWithoutIt)
 }
 
 } // namespace
+
+// Text fields are drawn from a small picture cut to size: they must look exactly as
+// Fusion draws them whole.
+TEST(AppStyle, TextFieldsLookAsFusionDrawsThem)
+{
+    AppStyle cut;
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const QSize size : {QSize(300, 26), QSize(40, 12), QSize(120, 60)}) {
+        for (const bool enabled : {true, false}) {
+            QImage images[2];
+            QStyle* styles[2] = {&cut, fusion.get()};
+            for (int i = 0; i < 2; ++i) {
+                QLineEdit field(QStringLiteral("Graffio sul coperchio"));
+                field.setStyle(styles[i]);
+                field.setEnabled(enabled);
+                field.resize(size);
+                images[i] = QImage(size, QImage::Format_ARGB32_Premultiplied);
+                images[i].fill(Qt::white);
+                field.render(&images[i]);
+            }
+            int worst = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb a = images[0].pixel(x, y);
+                    const QRgb b = images[1].pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            }
+            EXPECT_LE(worst, 2) << size.width() << "x" << size.height() << (enabled ? "" : " disabled");
+        }
+    }
+}

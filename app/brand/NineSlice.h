@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+
+class QPainter;
+
+namespace rodad {
+
+// A small picture of a rounded shape, `2 * corner + 1` points square: its corners, its
+// one-point middle row and column, and its centre point.
+struct NineSlice {
+    QPixmap picture;
+    int corner = 0;
+};
+
+// Whether `rect` on this painter can be drawn from such a picture: a raster painter
+// without rotation or scale, and room for both corners on each side.
+bool canDrawNineSlice(const QPainter& painter, const QRect& rect, int corner);
+// Draws `rect` from the picture: corners as they are, edges and centre stretched.
+// Antialiasing a large rounded path costs far more than copying these pieces.
+void drawNineSlice(QPainter& painter, const QRect& rect, const NineSlice& slices);
+
+} // namespace rodad
