@@ -16,9 +16,55 @@
 #include <QStyleOptionSlider>
 #include <QStyleOptionToolButton>
 
+#include <functional>
+
 namespace rodad {
 
 AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+namespace {
+
+// Small pictures of Fusion's own drawing, one per look and size, cut to the size asked.
+// Keyed by every colour the palette holds: a palette's own cache key changes with each
+// widget that resolves it, so Fusion's cache missed on every new control.
+QPixmap stylePicture(const QByteArray& key, const QSize& size, double ratio, const std::function<void(QPainter&)>& draw)
+{
+    static QHash<QByteArray, QPixmap> pictures;
+    auto found = pictures.constFind(key);
+    if (found != pictures.cend())
+        return *found;
+    if (pictures.size() > 64)
+        pictures.clear();
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter small(&picture);
+    draw(small);
+    small.end();
+    return *pictures.insert(key, picture);
+}
+
+// What a picture depends on: the kind, the numbers given and every colour of the palette.
+QByteArray lookKey(char kind, std::initializer_list<qint64> numbers, const QPalette& palette)
+{
+    QByteArray key(1, kind);
+    const auto add = [&key](qint64 number) { key.append(reinterpret_cast<const char*>(&number), sizeof number); };
+    for (qint64 number : numbers)
+        add(number);
+    add(palette.currentColorGroup());
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            add(palette.color(QPalette::ColorGroup(group), QPalette::ColorRole(role)).rgba64());
+    }
+    return key;
+}
+
+qint64 ratioKey(const QPainter& painter)
+{
+    return qRound64(painter.device()->devicePixelRatio() * 100);
+}
+
+} // namespace
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
@@ -36,32 +82,43 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const double ratio = painter->device()->devicePixelRatio();
     const State look = option->state & (State_Enabled | State_HasFocus | State_ReadOnly);
-    const QString key = QStringLiteral("rodad/field/%1/%2/%3/%4/%5/%6")
-                            .arg(int(look))
-                            .arg(frame->lineWidth)
-                            .arg(option->palette.color(QPalette::Base).rgba())
-                            .arg(option->palette.color(QPalette::Window).rgba())
-                            .arg(option->palette.color(QPalette::Highlight).rgba())
-                            .arg(ratio);
-    static QHash<QString, QPixmap> pictures;
-    auto found = pictures.find(key);
-    if (found == pictures.end()) {
-        if (pictures.size() > 32)
-            pictures.clear();
-        const int side = 2 * kCorner + 1;
-        QPixmap picture(QSize(side, side) * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter small(&picture);
-        QStyleOptionFrame sample(*frame);
-        sample.rect = QRect(0, 0, side, side);
-        QProxyStyle::drawPrimitive(element, &sample, &small, nullptr);
-        small.end();
-        found = pictures.insert(key, picture);
-    }
-    drawNineSlice(*painter, option->rect, {*found, kCorner});
+    const int side = 2 * kCorner + 1;
+    const QByteArray key = lookKey('f', {qint64(look), frame->lineWidth, ratioKey(*painter)}, option->palette);
+    const QPixmap picture = stylePicture(key, QSize(side, side), painter->device()->devicePixelRatio(),
+                                         [&](QPainter& small) {
+                                             QStyleOptionFrame sample(*frame);
+                                             sample.rect = QRect(0, 0, side, side);
+                                             QProxyStyle::drawPrimitive(element, &sample, &small, nullptr);
+                                         });
+    drawNineSlice(*painter, option->rect, {picture, kCorner});
+}
+
+// A combo box's button and arrow, cut from a picture as high as the box whose middle is
+// one column wide: its shading runs from top to bottom only. False where it cannot be.
+bool AppStyle::drawComboBoxFrame(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
+{
+    constexpr int kLeft = 6;
+    const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+    if (!box || box->editable || box->direction != Qt::LeftToRight)
+        return false;
+    // The arrow keeps its place from the right edge whatever the width.
+    const QRect arrow = QProxyStyle::subControlRect(CC_ComboBox, box, SC_ComboBoxArrow, widget);
+    const int right = box->rect.right() - arrow.left() + 1 + 2;
+    if (right <= 2 || !canDrawThreeSlice(*painter, box->rect, kLeft, right))
+        return false;
+    const QSize size(kLeft + 1 + right, box->rect.height());
+    const QByteArray key = lookKey('c',
+                                   {qint64(box->state), box->frame, qint64(box->subControls),
+                                    qint64(box->activeSubControls), size.width(), size.height(), ratioKey(*painter)},
+                                   box->palette);
+    const QPixmap picture = stylePicture(key, size, painter->device()->devicePixelRatio(), [&](QPainter& small) {
+        QStyleOptionComboBox sample(*box);
+        sample.rect = QRect(QPoint(0, 0), size);
+        QProxyStyle::drawComplexControl(CC_ComboBox, &sample, &small, widget);
+    });
+    drawThreeSlice(*painter, box->rect, {picture, kLeft, right});
+    return true;
 }
 
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
@@ -115,6 +172,8 @@ QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                   const QWidget* widget) const
 {
+    if (control == CC_ComboBox && drawComboBoxFrame(option, painter, widget))
+        return;
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control != CC_ScrollBar || !bar) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);

@@ -28,6 +28,9 @@ public:
                        const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
+
+private:
+    bool drawComboBoxFrame(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
 };
 
 // The application's look: this style, the Mac's blue as the accent and the interface font.

@@ -5,24 +5,65 @@
 
 namespace rodad {
 
-bool canDrawNineSlice(const QPainter& painter, const QRect& rect, int corner)
+namespace {
+
+// Stretched pieces copy whole pixels only on a raster painter that merely moves.
+bool copiesWholePixels(const QPainter& painter)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster
-           && painter.transform().type() <= QTransform::TxTranslate && rect.width() > 2 * corner + 1
-           && rect.height() > 2 * corner + 1;
+    return engine && engine->type() == QPaintEngine::Raster && painter.transform().type() <= QTransform::TxTranslate;
+}
+
+// Draws the part `from` of the picture (in points) over `target`, without smoothing.
+class PieceCopier {
+public:
+    PieceCopier(QPainter& painter, const QPixmap& picture) : m_painter(painter), m_picture(picture)
+    {
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+    ~PieceCopier() { m_painter.restore(); }
+    PieceCopier(const PieceCopier&) = delete;
+    PieceCopier& operator=(const PieceCopier&) = delete;
+
+    void operator()(const QRect& target, const QRectF& from) const
+    {
+        const double ratio = m_picture.devicePixelRatio();
+        m_painter.drawPixmap(QRectF(target), m_picture, QRectF(from.topLeft() * ratio, from.size() * ratio));
+    }
+
+private:
+    QPainter& m_painter;
+    const QPixmap& m_picture;
+};
+
+} // namespace
+
+bool canDrawNineSlice(const QPainter& painter, const QRect& rect, int corner)
+{
+    return copiesWholePixels(painter) && rect.width() > 2 * corner + 1 && rect.height() > 2 * corner + 1;
+}
+
+bool canDrawThreeSlice(const QPainter& painter, const QRect& rect, int left, int right)
+{
+    return copiesWholePixels(painter) && rect.width() > left + right && rect.height() > 0;
+}
+
+void drawThreeSlice(QPainter& painter, const QRect& rect, const ThreeSlice& slices)
+{
+    const PieceCopier piece(painter, slices.picture);
+    const int height = rect.height();
+    const int middle = rect.width() - slices.left - slices.right;
+    piece(QRect(rect.left(), rect.top(), slices.left, height), QRectF(0, 0, slices.left, height));
+    piece(QRect(rect.left() + slices.left, rect.top(), middle, height), QRectF(slices.left, 0, 1, height));
+    piece(QRect(rect.left() + slices.left + middle, rect.top(), slices.right, height),
+          QRectF(slices.left + 1, 0, slices.right, height));
 }
 
 void drawNineSlice(QPainter& painter, const QRect& rect, const NineSlice& slices)
 {
     const int corner = slices.corner;
-    const double ratio = slices.picture.devicePixelRatio();
-    const auto piece = [&](const QRect& target, const QRectF& from) {
-        painter.drawPixmap(QRectF(target), slices.picture,
-                           QRectF(from.topLeft() * ratio, from.size() * ratio));
-    };
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const PieceCopier piece(painter, slices.picture);
     const int middleWidth = rect.width() - 2 * corner;
     const int middleHeight = rect.height() - 2 * corner;
     const int left = rect.left();
@@ -39,7 +80,6 @@ void drawNineSlice(QPainter& painter, const QRect& rect, const NineSlice& slices
     piece(QRect(left, top + corner, corner, middleHeight), QRectF(0, corner, corner, 1));
     piece(QRect(right, top + corner, corner, middleHeight), QRectF(far, corner, corner, 1));
     piece(QRect(left + corner, top + corner, middleWidth, middleHeight), QRectF(corner, corner, 1, 1));
-    painter.restore();
 }
 
 } // namespace rodad

@@ -3,19 +3,16 @@
 #include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 #include "app/components/StatusStyle.h"
+#include "app/pages/ConditionPicker.h"
+#include "app/pages/NoteField.h"
 #include "app/pages/PageLabels.h"
 
-#include <QComboBox>
 #include <QEvent>
-#include <QHash>
-#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <utility>
 
 namespace rodad {
 
@@ -33,44 +30,6 @@ QColor conditionColour(Condition condition)
     return statusColor(conditionStatus(condition));
 }
 
-// Every row offers the same six labels in the same font and style, and a combo box
-// shapes all of its labels to measure itself: measured once for all rows.
-class ConditionPicker final : public QComboBox {
-public:
-    explicit ConditionPicker(QWidget* parent) : QComboBox(parent)
-    {
-        for (Condition condition : kAllConditions)
-            addItem(conditionLabel(condition));
-    }
-    QSize sizeHint() const override { return measured().first; }
-    QSize minimumSizeHint() const override { return measured().second; }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            m_measured.reset();
-        QComboBox::changeEvent(event);
-    }
-
-private:
-    std::pair<QSize, QSize> measured() const
-    {
-        if (m_measured)
-            return *m_measured;
-        static QHash<QString, std::pair<QSize, QSize>> known;
-        const QString key = font().key() + QLatin1Char('|') + QString::number(logicalDpiY()) + QLatin1Char('|')
-                            + QLatin1String(style()->metaObject()->className());
-        auto found = known.constFind(key);
-        if (found == known.cend())
-            found = known.insert(key, {QComboBox::sizeHint(), QComboBox::minimumSizeHint()});
-        m_measured = *found;
-        return *m_measured;
-    }
-
-    mutable std::optional<std::pair<QSize, QSize>> m_measured;
-};
-
 } // namespace
 
 CosmeticEntryRow::CosmeticEntryRow(const CosmeticEntry& entry, QWidget* parent)
@@ -82,7 +41,7 @@ CosmeticEntryRow::CosmeticEntryRow(const CosmeticEntry& entry, QWidget* parent)
       m_title(entry.title, styleFont(TextStyle::body).resolve(font())),
       m_hint(entry.hint, styleFont(TextStyle::caption).resolve(font())),
       m_picker(new ConditionPicker(this)),
-      m_note(new QLineEdit(entry.note, this))
+      m_note(new NoteField(entry.note, this))
 {
     setObjectName(QStringLiteral("cosmeticEntryRow"));
     setAccessibleName(entry.title);

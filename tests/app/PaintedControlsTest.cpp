@@ -1,0 +1,180 @@
+// Controls that draw parts of themselves from pictures or text shaped once must look
+// exactly as Qt draws them whole.
+#include "app/brand/AppStyle.h"
+#include "app/pages/ConditionPicker.h"
+#include "app/pages/NoteField.h"
+#include "engine/CosmeticAssessment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace rodad;
+
+namespace {
+
+// The largest difference of any colour channel between two images of one size.
+int worstDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return worst;
+}
+
+QImage rendered(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    widget.render(&image);
+    return image;
+}
+
+QPalette darkPalette()
+{
+    QPalette palette = QApplication::palette();
+    for (const auto& [role, colour] : {std::pair{QPalette::Button, QColor(0x3a, 0x3a, 0x3c)},
+                                       std::pair{QPalette::Window, QColor(0x1e, 0x1e, 0x1e)},
+                                       std::pair{QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0)},
+                                       std::pair{QPalette::Base, QColor(0x28, 0x28, 0x28)}})
+        palette.setColor(role, colour);
+    return palette;
+}
+
+TEST(AppStyle, ComboBoxesLookAsFusionDrawsThem)
+{
+    AppStyle cut;
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    struct Case {
+        const char* name;
+        QSize size;
+        QStyle::State state;
+        bool dark;
+    };
+    const QStyle::State enabled = QStyle::State_Enabled;
+    const Case cases[] = {
+        {"wide", {160, 26}, enabled, false},
+        {"narrow", {40, 26}, enabled, false},
+        {"tall", {120, 40}, enabled, false},
+        {"disabled", {160, 26}, QStyle::State_None, false},
+        {"focused", {160, 26}, enabled | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange, false},
+        {"hovered", {160, 26}, enabled | QStyle::State_MouseOver, false},
+        {"open", {160, 26}, enabled | QStyle::State_On, false},
+        // Same size and state, other colours: the picture follows the palette.
+        {"dark", {160, 26}, enabled, true},
+        {"too small for a picture", {12, 26}, enabled, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage images[2];
+        QStyle* styles[2] = {&cut, fusion.get()};
+        for (int i = 0; i < 2; ++i) {
+            QStyleOptionComboBox option;
+            option.rect = QRect(QPoint(3, 2), c.size);
+            option.state = c.state;
+            option.palette = c.dark ? darkPalette() : QApplication::palette();
+            if (!(c.state & QStyle::State_Enabled))
+                option.palette.setCurrentColorGroup(QPalette::Disabled);
+            option.subControls = QStyle::SC_All;
+            images[i] = QImage(c.size + QSize(6, 4), QImage::Format_ARGB32_Premultiplied);
+            images[i].fill(Qt::white);
+            QPainter painter(&images[i]);
+            styles[i]->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
+        }
+        EXPECT_EQ(worstDifference(images[0], images[1]), 0);
+    }
+}
+
+TEST(ConditionPicker, LooksAsAPlainComboBox)
+{
+    AppStyle style;
+    struct Case {
+        const char* name;
+        Condition condition;
+        int width;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"pending", Condition::notChecked, 150, true},
+        {"longest label", Condition::notApplicable, 150, true},
+        {"short label", Condition::good, 150, true},
+        {"disabled", Condition::worn, 150, false},
+        // The label does not fit: the style clips it.
+        {"narrow", Condition::notApplicable, 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConditionPicker picker;
+        QComboBox plain;
+        for (Condition condition : kAllConditions)
+            plain.addItem(conditionLabel(condition));
+        QImage images[2];
+        QComboBox* boxes[2] = {&picker, &plain};
+        for (int i = 0; i < 2; ++i) {
+            boxes[i]->setStyle(&style);
+            boxes[i]->setCurrentIndex(static_cast<int>(c.condition));
+            boxes[i]->setEnabled(c.enabled);
+            boxes[i]->resize(c.width, picker.sizeHint().height());
+            images[i] = rendered(*boxes[i]);
+        }
+        EXPECT_EQ(picker.currentText(), conditionLabel(c.condition));
+        EXPECT_EQ(worstDifference(images[0], images[1]), 0);
+    }
+}
+
+TEST(NoteField, LooksAsAPlainLineEdit)
+{
+    AppStyle style;
+    const QString placeholder = QStringLiteral("Nota facoltativa, comparirà nel report");
+    struct Case {
+        const char* name;
+        QString text;
+        int width;
+        int pointSize;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"placeholder", QString(), 420, 0, true},
+        {"placeholder, larger font", QString(), 420, 17, true},
+        {"placeholder, disabled", QString(), 420, 0, false},
+        // Cut with an ellipsis by the line edit.
+        {"placeholder, narrow", QString(), 120, 0, true},
+        {"text", QStringLiteral("Graffio sul coperchio"), 420, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoteField field(c.text);
+        QLineEdit plain(c.text);
+        QImage images[2];
+        QLineEdit* fields[2] = {&field, &plain};
+        for (int i = 0; i < 2; ++i) {
+            fields[i]->setStyle(&style);
+            fields[i]->setPlaceholderText(placeholder);
+            if (c.pointSize > 0) {
+                QFont font = fields[i]->font();
+                font.setPointSize(c.pointSize);
+                fields[i]->setFont(font);
+            }
+            fields[i]->setEnabled(c.enabled);
+            fields[i]->resize(c.width, fields[i]->sizeHint().height());
+            images[i] = rendered(*fields[i]);
+        }
+        EXPECT_EQ(worstDifference(images[0], images[1]), 0);
+    }
+}
+
+} // namespace
