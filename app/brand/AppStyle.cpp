@@ -16,6 +16,7 @@
 #include <QStyleOptionSlider>
 #include <QStyleOptionToolButton>
 
+#include <cmath>
 #include <functional>
 
 namespace rodad {
@@ -44,13 +45,25 @@ QPixmap stylePicture(const QByteArray& key, const QSize& size, double ratio, con
     return *pictures.insert(key, picture);
 }
 
-// What a picture depends on: the kind, the numbers given and every colour of the palette.
-QByteArray lookKey(char kind, std::initializer_list<qint64> numbers, const QPalette& palette)
+void addToKey(QByteArray& key, qint64 number)
+{
+    key.append(reinterpret_cast<const char*>(&number), sizeof number);
+}
+
+// What a picture depends on: its kind and the numbers given.
+QByteArray lookKey(char kind, std::initializer_list<qint64> numbers)
 {
     QByteArray key(1, kind);
-    const auto add = [&key](qint64 number) { key.append(reinterpret_cast<const char*>(&number), sizeof number); };
     for (qint64 number : numbers)
-        add(number);
+        addToKey(key, number);
+    return key;
+}
+
+// And every colour of the palette.
+QByteArray lookKey(char kind, std::initializer_list<qint64> numbers, const QPalette& palette)
+{
+    QByteArray key = lookKey(kind, numbers);
+    const auto add = [&key](qint64 number) { addToKey(key, number); };
     add(palette.currentColorGroup());
     for (int group = 0; group < QPalette::NColorGroups; ++group) {
         for (int role = 0; role < QPalette::NColorRoles; ++role)
@@ -105,7 +118,7 @@ bool AppStyle::drawComboBoxFrame(const QStyleOptionComplex* option, QPainter* pa
     // The arrow keeps its place from the right edge whatever the width.
     const QRect arrow = QProxyStyle::subControlRect(CC_ComboBox, box, SC_ComboBoxArrow, widget);
     const int right = box->rect.right() - arrow.left() + 1 + 2;
-    if (right <= 2 || !canDrawThreeSlice(*painter, box->rect, kLeft, right))
+    if (right <= 2 || !canDrawThreeSlice(*painter, box->rect, {QPixmap(), kLeft, right}))
         return false;
     const QSize size(kLeft + 1 + right, box->rect.height());
     const QByteArray key = lookKey('c',
@@ -182,14 +195,32 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     if (bar->maximum == bar->minimum)
         return;
     const bool active = (bar->state & State_MouseOver) || (bar->activeSubControls & SC_ScrollBarSlider);
-    const QRectF slider = QRectF(subControlRect(control, option, SC_ScrollBarSlider, widget)).adjusted(2.5, 2.5, -2.5, -2.5);
-    const double radius = std::min(slider.width(), slider.height()) / 2;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath thumb;
-    thumb.addRoundedRect(slider, radius, radius);
-    painter->fillPath(thumb, primaryColor(bar->palette, active ? 0.5 : 0.3));
-    painter->restore();
+    const QColor colour = primaryColor(bar->palette, active ? 0.5 : 0.3);
+    const auto drawThumb = [&colour](QPainter& target, const QRect& slider) {
+        const QRectF shape = QRectF(slider).adjusted(2.5, 2.5, -2.5, -2.5);
+        const double radius = std::min(shape.width(), shape.height()) / 2;
+        target.save();
+        target.setRenderHint(QPainter::Antialiasing);
+        QPainterPath thumb;
+        thumb.addRoundedRect(shape, radius, radius);
+        target.fillPath(thumb, colour);
+        target.restore();
+    };
+    // A capsule: its round ends from a small picture, the straight middle stretched.
+    const QRect slider = subControlRect(control, option, SC_ScrollBarSlider, widget);
+    const bool horizontal = bar->orientation == Qt::Horizontal;
+    const int thickness = horizontal ? slider.height() : slider.width();
+    const int end = static_cast<int>(std::ceil(2.5 + (thickness - 5) / 2.0));
+    const ThreeSlice shape{QPixmap(), end, end, bar->orientation};
+    if (thickness <= 5 || !canDrawThreeSlice(*painter, slider, shape)) {
+        drawThumb(*painter, slider);
+        return;
+    }
+    const QSize sample = horizontal ? QSize(2 * end + 1, thickness) : QSize(thickness, 2 * end + 1);
+    const QByteArray key = lookKey('s', {qint64(colour.rgba64()), sample.width(), sample.height(), ratioKey(*painter)});
+    const QPixmap picture = stylePicture(key, sample, painter->device()->devicePixelRatio(),
+                                         [&](QPainter& small) { drawThumb(small, QRect(QPoint(0, 0), sample)); });
+    drawThreeSlice(*painter, slider, {picture, end, end, bar->orientation});
 }
 
 namespace {

@@ -44,20 +44,29 @@ bool canDrawNineSlice(const QPainter& painter, const QRect& rect, int corner)
     return copiesWholePixels(painter) && rect.width() > 2 * corner + 1 && rect.height() > 2 * corner + 1;
 }
 
-bool canDrawThreeSlice(const QPainter& painter, const QRect& rect, int left, int right)
+bool canDrawThreeSlice(const QPainter& painter, const QRect& rect, const ThreeSlice& slices)
 {
-    return copiesWholePixels(painter) && rect.width() > left + right && rect.height() > 0;
+    const bool across = slices.orientation == Qt::Horizontal;
+    const int length = across ? rect.width() : rect.height();
+    const int thickness = across ? rect.height() : rect.width();
+    return copiesWholePixels(painter) && length > slices.start + slices.end && thickness > 0;
 }
 
 void drawThreeSlice(QPainter& painter, const QRect& rect, const ThreeSlice& slices)
 {
     const PieceCopier piece(painter, slices.picture);
-    const int height = rect.height();
-    const int middle = rect.width() - slices.left - slices.right;
-    piece(QRect(rect.left(), rect.top(), slices.left, height), QRectF(0, 0, slices.left, height));
-    piece(QRect(rect.left() + slices.left, rect.top(), middle, height), QRectF(slices.left, 0, 1, height));
-    piece(QRect(rect.left() + slices.left + middle, rect.top(), slices.right, height),
-          QRectF(slices.left + 1, 0, slices.right, height));
+    // Laid out along x; a vertical picture swaps the axes of every piece.
+    const bool across = slices.orientation == Qt::Horizontal;
+    const auto place = [across](const QRect& r) { return across ? r : QRect(r.y(), r.x(), r.height(), r.width()); };
+    const auto from = [across](const QRectF& r) { return across ? r : QRectF(r.y(), r.x(), r.height(), r.width()); };
+    const QRect along = place(rect);
+    const int thickness = along.height();
+    const int middle = along.width() - slices.start - slices.end;
+    piece(place(QRect(along.left(), along.top(), slices.start, thickness)), from(QRectF(0, 0, slices.start, thickness)));
+    piece(place(QRect(along.left() + slices.start, along.top(), middle, thickness)),
+          from(QRectF(slices.start, 0, 1, thickness)));
+    piece(place(QRect(along.left() + slices.start + middle, along.top(), slices.end, thickness)),
+          from(QRectF(slices.start + 1, 0, slices.end, thickness)));
 }
 
 void drawNineSlice(QPainter& painter, const QRect& rect, const NineSlice& slices)

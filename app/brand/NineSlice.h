@@ -21,19 +21,20 @@ bool canDrawNineSlice(const QPainter& painter, const QRect& rect, int corner);
 // Antialiasing a large rounded path costs far more than copying these pieces.
 void drawNineSlice(QPainter& painter, const QRect& rect, const NineSlice& slices);
 
-// A picture as high as the shape it stands for: its `left` first columns, one middle
-// column and its `right` last columns. For shapes whose look changes from top to bottom
-// (a gradient) but not along the middle.
+// A picture as high (or, vertical, as wide) as the shape it stands for: its `start`
+// first columns, one middle column and its `end` last columns (rows, vertical). For
+// shapes whose look changes across but not along the middle (a gradient, a capsule).
 struct ThreeSlice {
     QPixmap picture;
-    int left = 0;
-    int right = 0;
+    int start = 0;
+    int end = 0;
+    Qt::Orientation orientation = Qt::Horizontal;
 };
 
 // Whether `rect` can be drawn from such a picture on this painter: a raster painter
-// without rotation or scale, and at least one middle column.
-bool canDrawThreeSlice(const QPainter& painter, const QRect& rect, int left, int right);
-// Draws `rect` from the picture: both ends as they are, the middle column stretched.
+// without rotation or scale, and at least one middle column (row).
+bool canDrawThreeSlice(const QPainter& painter, const QRect& rect, const ThreeSlice& slices);
+// Draws `rect` from the picture: both ends as they are, the middle stretched.
 void drawThreeSlice(QPainter& painter, const QRect& rect, const ThreeSlice& slices);
 
 } // namespace rodad

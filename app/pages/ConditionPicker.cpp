@@ -28,9 +28,10 @@ std::pair<QSize, QSize> ConditionPicker::measured() const
 {
     if (m_measured)
         return *m_measured;
-    static QHash<QString, std::pair<QSize, QSize>> known;
-    const QString key = font().key() + QLatin1Char('|') + QString::number(logicalDpiY()) + QLatin1Char('|')
-                        + QLatin1String(style()->metaObject()->className());
+    // Keyed by the font itself: its key string cost more than the look-up.
+    static QHash<std::pair<QFont, QString>, std::pair<QSize, QSize>> known;
+    const std::pair<QFont, QString> key(font(), QString::number(logicalDpiY()) + QLatin1Char('|')
+                                                    + QLatin1String(style()->metaObject()->className()));
     auto found = known.constFind(key);
     if (found == known.cend())
         found = known.insert(key, {QComboBox::sizeHint(), QComboBox::minimumSizeHint()});

@@ -127,13 +127,14 @@ void CosmeticEntryRow::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_pickerSize = QSize();
         m_noteSize = QSize();
+        m_heights.clear();
     }
     QWidget::changeEvent(event);
 }
 
 int CosmeticEntryRow::heightForWidth(int width) const
 {
-    return place(width).height;
+    return m_heights.height(width, [this](int asked) { return place(asked).height; });
 }
 
 QSize CosmeticEntryRow::sizeHint() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/components/HeightCache.h"
 #include "app/components/TextBlock.h"
 #include "engine/CosmeticAssessment.h"
 
@@ -69,6 +70,7 @@ private:
     QLineEdit* m_note;
     mutable QSize m_pickerSize;
     mutable QSize m_noteSize;
+    mutable HeightCache m_heights;
 };
 
 } // namespace rodad

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPicture>
+#include <QStyleOptionSlider>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
 
@@ -34,6 +36,13 @@ int worstDifference(const QImage& a, const QImage& b)
         }
     }
     return worst;
+}
+
+QImage blank(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
 }
 
 QImage rendered(QWidget& widget)
@@ -96,6 +105,64 @@ TEST(AppStyle, ComboBoxesLookAsFusionDrawsThem)
             styles[i]->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
         }
         EXPECT_EQ(worstDifference(images[0], images[1]), 0);
+    }
+}
+
+// The thumb drawn whole: a picture's painter is not a raster one, so the style cannot cut
+// it from a picture there.
+QImage wholeThumb(QStyle& style, const QStyleOptionSlider& option, QSize size)
+{
+    QPicture recorded;
+    QPainter recorder(&recorded);
+    style.drawComplexControl(QStyle::CC_ScrollBar, &option, &recorder, nullptr);
+    recorder.end();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    recorded.play(&painter);
+    return image;
+}
+
+TEST(AppStyle, ScrollBarThumbsAreWholeCapsules)
+{
+    AppStyle style;
+    struct Case {
+        const char* name;
+        Qt::Orientation orientation;
+        QSize size;
+        int pageStep;
+        bool hovered;
+    };
+    const Case cases[] = {
+        {"vertical", Qt::Vertical, {11, 300}, 50, false},
+        {"vertical, hovered", Qt::Vertical, {11, 300}, 50, true},
+        {"vertical, shortest thumb", Qt::Vertical, {11, 300}, 1, false},
+        {"vertical, wider bar", Qt::Vertical, {16, 200}, 40, false},
+        {"horizontal", Qt::Horizontal, {300, 11}, 50, false},
+        {"horizontal, short bar", Qt::Horizontal, {20, 11}, 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStyleOptionSlider option;
+        option.rect = QRect(QPoint(0, 0), c.size);
+        option.orientation = c.orientation;
+        option.state = QStyle::State_Enabled | (c.hovered ? QStyle::State_MouseOver : QStyle::State_None);
+        if (c.orientation == Qt::Horizontal)
+            option.state |= QStyle::State_Horizontal;
+        option.palette = QApplication::palette();
+        option.minimum = 0;
+        option.maximum = 100;
+        option.pageStep = c.pageStep;
+        option.sliderPosition = option.sliderValue = 30;
+        option.subControls = QStyle::SC_All;
+        QImage cut(c.size, QImage::Format_ARGB32_Premultiplied);
+        cut.fill(Qt::white);
+        QPainter painter(&cut);
+        style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, nullptr);
+        painter.end();
+        const QImage whole = wholeThumb(style, option, c.size);
+        EXPECT_GT(worstDifference(whole, blank(c.size)), 0) << "no thumb drawn";
+        EXPECT_EQ(worstDifference(cut, whole), 0);
     }
 }
 
