@@ -1,11 +1,10 @@
 #include "report/PDFFile.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -48,11 +47,11 @@ QPDFObjectHandle pageBox()
                                        QPDFObjectHandle::newReal("595.28"), QPDFObjectHandle::newInteger(842)});
 }
 
-std::shared_ptr<Buffer> finish(const QString& drawnFile, const PDFInfo& info)
+std::shared_ptr<Buffer> finish(const QByteArray& drawn, const PDFInfo& info)
 {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
-    pdf.processFile(drawnFile.toStdString().c_str());
+    pdf.processMemoryFile("report", drawn.constData(), size_t(drawn.size()));
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
         QPDFObjectHandle object = page.getObjectHandle();
         object.replaceKey("/MediaBox", pageBox());
@@ -80,14 +79,15 @@ std::shared_ptr<Buffer> finish(const QString& drawnFile, const PDFInfo& info)
 bool writePDFFile(const QString& path, int pageCount, const std::function<void(QPainter&, int)>& drawPage,
                   const PDFInfo& info)
 {
-    const QFileInfo target(path);
-    QTemporaryFile drawn(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!drawn.open() || !drawInto(drawn, pageCount, drawPage) || !drawn.flush())
+    QByteArray drawn;
+    QBuffer device(&drawn);
+    if (!device.open(QIODevice::WriteOnly) || !drawInto(device, pageCount, drawPage))
         return false;
+    device.close();
 
     std::shared_ptr<Buffer> finished;
     try {
-        finished = finish(drawn.fileName(), info);
+        finished = finish(drawn, info);
     } catch (const std::exception&) {
         return false;
     }
