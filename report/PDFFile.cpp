@@ -13,7 +13,10 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <zlib.h>
+
 #include <exception>
+#include <string>
 
 namespace rodad {
 
@@ -47,6 +50,33 @@ QPDFObjectHandle pageBox()
                                        QPDFObjectHandle::newReal("595.28"), QPDFObjectHandle::newInteger(842)});
 }
 
+// Qt leaves a few small streams unfiltered (character maps, glyph sets). They are
+// compressed here with one deflate state for all of them: qpdf would set one up for
+// each, which costs more than the compression itself. False when zlib cannot start.
+bool compressPlainStreams(QPDF& pdf)
+{
+    z_stream deflater{};
+    if (deflateInit(&deflater, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    for (QPDFObjectHandle& object : pdf.getAllObjects()) {
+        if (!object.isStream() || object.getDict().hasKey("/Filter"))
+            continue;
+        const std::shared_ptr<Buffer> plain = object.getRawStreamData();
+        std::string packed(deflateBound(&deflater, uLong(plain->getSize())), '\0');
+        deflateReset(&deflater);
+        deflater.next_in = plain->getBuffer();
+        deflater.avail_in = uInt(plain->getSize());
+        deflater.next_out = reinterpret_cast<Bytef*>(packed.data());
+        deflater.avail_out = uInt(packed.size());
+        if (deflate(&deflater, Z_FINISH) != Z_STREAM_END)
+            continue;
+        packed.resize(packed.size() - deflater.avail_out);
+        object.replaceStreamData(packed, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+    }
+    deflateEnd(&deflater);
+    return true;
+}
+
 std::shared_ptr<Buffer> finish(const QByteArray& drawn, const PDFInfo& info)
 {
     QPDF pdf;
@@ -68,8 +98,14 @@ std::shared_ptr<Buffer> finish(const QByteArray& drawn, const PDFInfo& info)
     information.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString(info.creator.toStdString()));
     information.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(info.author.toStdString()));
 
+    const bool compressed = compressPlainStreams(pdf);
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
+    if (compressed) {
+        // Every stream is compressed now: copied as it is, never decoded and packed again.
+        writer.setCompressStreams(false);
+        writer.setDecodeLevel(qpdf_dl_none);
+    }
     writer.write();
     return writer.getBufferSharedPointer();
 }
