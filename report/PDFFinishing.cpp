@@ -1,6 +1,7 @@
 #include "report/PDFFinishing.h"
 
 #include <QRegularExpression>
+#include <QUuid>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -182,27 +183,34 @@ std::optional<QByteArray> finishedQtPDF(const QByteArray& drawn, const QString& 
     for (size_t i = 0; i < inUse.size(); ++i) {
         const Entry& entry = inUse[i];
         const qsizetype end = i + 1 < inUse.size() ? inUse[i + 1].offset : xref;
-        QByteArray object = drawn.mid(entry.offset, end - entry.offset);
+        // A view: most objects, photos among them, are copied once, into the result.
+        const QByteArrayView object(drawn.constData() + entry.offset, end - entry.offset);
         const QByteArray header = QByteArray::number(entry.number) + " 0 obj";
         if (!object.startsWith(header) || !object.trimmed().endsWith("endobj"))
             return std::nullopt;
         const qsizetype streamAt = object.indexOf("stream");
-        const QByteArray head = streamAt < 0 ? object : object.left(streamAt);
-        std::optional<QByteArray> rewritten = object;
+        const QByteArrayView head = streamAt < 0 ? object : object.first(streamAt);
+        std::optional<QByteArray> changed;  // none: the object is copied as it is
         if (entry.number == infoNumber) {
             const qsizetype open = object.indexOf("<<");
             if (streamAt >= 0 || open < 0)
                 return std::nullopt;
-            rewritten = object.left(open + 2) + "\n/Author " + hexText(author) + object.mid(open + 2);
+            changed = object.first(open + 2).toByteArray() + "\n/Author " + hexText(author)
+                      + object.sliced(open + 2).toByteArray();
         } else if (streamAt < 0 && pageType.match(QString::fromLatin1(head)).hasMatch()) {
-            rewritten = withExactBox(object);
+            changed = withExactBox(object.toByteArray());
+            if (!changed)
+                return std::nullopt;
         } else if (streamAt >= 0 && !head.contains("/Filter")) {
-            rewritten = withCompressedStream(object, deflater);
+            changed = withCompressedStream(object.toByteArray(), deflater);
+            if (!changed)
+                return std::nullopt;
         }
-        if (!rewritten)
-            return std::nullopt;
         newOffsets[size_t(entry.number)] = result.size();
-        result += *rewritten;
+        if (changed)
+            result += *changed;
+        else
+            result += object;
     }
 
     const qsizetype newXref = result.size();
@@ -214,7 +222,13 @@ std::optional<QByteArray> finishedQtPDF(const QByteArray& drawn, const QString& 
         else
             result += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     }
-    result += trailer + "startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n";
+    // Qt writes no file identifier; readers use it to tell files apart, so it gets one.
+    const qsizetype trailerEnd = trailer.lastIndexOf(">>");
+    if (trailerEnd < 0 || trailer.contains("/ID"))
+        return std::nullopt;
+    const QByteArray identifier = '<' + QUuid::createUuid().toRfc4122().toHex().toUpper() + '>';
+    result += trailer.left(trailerEnd) + "/ID [" + identifier + ' ' + identifier + "]\n" + trailer.mid(trailerEnd)
+              + "startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n";
     return result;
 }
 

@@ -100,6 +100,10 @@ TEST(PDFFinishing, TheQuickRouteGivesTheDocumentOfTheGeneralRoute)
         EXPECT_NO_THROW(object.getStreamData(qpdf_dl_all)) << object.unparse();
     }
     EXPECT_GE(streams, 8);
+    QPDFObjectHandle identifier = fast.qpdf->getTrailer().getKey("/ID");
+    ASSERT_TRUE(identifier.isArray());
+    EXPECT_EQ(identifier.getArrayNItems(), 2);
+    EXPECT_EQ(identifier.getArrayItem(0).getStringValue().size(), 16u);
     // A wrong offset in the table would have made qpdf rebuild it, with a warning.
     EXPECT_FALSE(fast.qpdf->anyWarnings());
 }
