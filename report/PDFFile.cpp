@@ -1,28 +1,23 @@
 #include "report/PDFFile.h"
 
-#include <QFileInfo>
+#include "report/PDFFinishing.h"
+
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTemporaryFile>
-
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <exception>
 
 namespace rodad {
 
 namespace {
 
-bool drawInto(QIODevice& device, int pageCount, const std::function<void(QPainter&, int)>& drawPage)
+bool drawInto(QIODevice& device, int pageCount, const std::function<void(QPainter&, int)>& drawPage,
+              const PDFInfo& info)
 {
     QPdfWriter writer(&device);
+    writer.setTitle(info.title);
+    writer.setCreator(info.creator);
     writer.setResolution(72);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -39,63 +34,24 @@ bool drawInto(QIODevice& device, int pageCount, const std::function<void(QPainte
     return painter.end();
 }
 
-// Qt rounds the page to 595 × 842 points and anchors its drawing to the bottom edge.
-// The exact A4 box starts 0.11 points above that edge, so the page keeps the drawing's
-// top margin where it was drawn.
-QPDFObjectHandle pageBox()
-{
-    return QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newReal("0.11"),
-                                       QPDFObjectHandle::newReal("595.28"), QPDFObjectHandle::newInteger(842)});
-}
-
-std::shared_ptr<Buffer> finish(const QString& drawnFile, const PDFInfo& info)
-{
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.processFile(drawnFile.toStdString().c_str());
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        QPDFObjectHandle object = page.getObjectHandle();
-        object.replaceKey("/MediaBox", pageBox());
-        for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
-            object.removeKey(key);
-    }
-    QPDFObjectHandle trailer = pdf.getTrailer();
-    QPDFObjectHandle information = trailer.getKey("/Info");
-    if (!information.isDictionary()) {
-        information = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        trailer.replaceKey("/Info", information);
-    }
-    information.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(info.title.toStdString()));
-    information.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString(info.creator.toStdString()));
-    information.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(info.author.toStdString()));
-
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.write();
-    return writer.getBufferSharedPointer();
-}
-
 } // namespace
 
 bool writePDFFile(const QString& path, int pageCount, const std::function<void(QPainter&, int)>& drawPage,
                   const PDFInfo& info)
 {
-    const QFileInfo target(path);
-    QTemporaryFile drawn(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!drawn.open() || !drawInto(drawn, pageCount, drawPage) || !drawn.flush())
+    QByteArray drawn;
+    QBuffer device(&drawn);
+    if (!device.open(QIODevice::WriteOnly) || !drawInto(device, pageCount, drawPage, info))
         return false;
+    device.close();
 
-    std::shared_ptr<Buffer> finished;
-    try {
-        finished = finish(drawn.fileName(), info);
-    } catch (const std::exception&) {
+    std::optional<QByteArray> finished = finishedQtPDF(drawn, info.author);
+    if (!finished)
+        finished = finishedWithQPDF(drawn, info);
+    if (!finished)
         return false;
-    }
-
     QSaveFile file(path);
-    const auto size = qint64(finished->getSize());
-    return file.open(QIODevice::WriteOnly)
-           && file.write(reinterpret_cast<const char*>(finished->getBuffer()), size) == size && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(*finished) == finished->size() && file.commit();
 }
 
 } // namespace rodad

@@ -20,10 +20,10 @@ inline constexpr double kPageWidth = 595.28;
 inline constexpr double kPageHeight = 841.89;
 
 // Draws pageCount A4 pages (drawPage gets a painter in PDF points, origin top-left)
-// into a temporary file next to path, sets every page's media box to exactly
-// 595.28 × 841.89 points and the document information, then moves the file into place
-// in one step. False when the place cannot be written; nothing is left behind then and
-// an earlier file at path stays as it was.
+// in memory, sets every page's media box to exactly 595.28 × 841.89 points and the
+// document information, then puts the file in place in one step. False when the place
+// cannot be written; nothing is left behind then and an earlier file at path stays as
+// it was.
 bool writePDFFile(const QString& path, int pageCount, const std::function<void(QPainter&, int)>& drawPage,
                   const PDFInfo& info);
 

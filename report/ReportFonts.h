@@ -6,7 +6,10 @@ namespace rodad {
 
 // The report's typeface (Inter, with DejaVu Sans for glyphs Inter lacks) and its
 // monospaced companion, loaded once from the installed font packages so that every
-// machine prints the same letters. Safe to call more than once; needs a GUI application.
+// machine prints the same letters. They are the packages' own faces under a family name
+// of their own, copied once per process into a form that is quick to embed in a PDF;
+// the interface's families when the package files cannot be read. Safe to call more
+// than once; needs a GUI application.
 void ensureReportFonts();
 
 QString reportFontFamily();

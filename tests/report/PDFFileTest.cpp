@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <poppler-qt6.h>
+#include <qpdf/QPDF.hh>
 
 #include "support/QtPrint.h"
 
@@ -62,6 +63,27 @@ TEST(PDFFile, DrawingKeepsItsPlaceOnTheExactPage)
     EXPECT_GT(qGray(image.pixel(100, 8)), 250) << "row 398 should be paper";
     EXPECT_GT(qGray(image.pixel(100, 9)), 230) << "row 399 should be paper";
     EXPECT_LT(qGray(image.pixel(100, 10)), 20) << "row 400 should be ink";
+}
+
+TEST(PDFFile, EveryStreamIsCompressedAndReadsBack)
+{
+    // Text brings the streams Qt leaves plain: the font's character map and glyph set.
+    const TempTree tree;
+    const QString path = tree.path("streams.pdf");
+    ASSERT_TRUE(writePDFFile(path, 2, kPageText, {}));
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(path.toStdString().c_str());
+    int streams = 0;
+    for (QPDFObjectHandle& object : pdf.getAllObjects()) {
+        if (!object.isStream())
+            continue;
+        ++streams;
+        EXPECT_TRUE(object.getDict().hasKey("/Filter")) << object.unparse();
+        EXPECT_NO_THROW(object.getStreamData(qpdf_dl_generalized)) << object.unparse();
+    }
+    EXPECT_GE(streams, 5);
+    EXPECT_FALSE(pdf.anyWarnings());
 }
 
 TEST(PDFFile, AnUnwritableFolderFailsAndLeavesNothing)
