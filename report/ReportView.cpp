@@ -1,7 +1,6 @@
 #include "report/ReportView.h"
 
 #include "app/AppInfo.h"
-#include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/CapsuleButton.h"
@@ -9,12 +8,15 @@
 #include "app/components/CardTitle.h"
 #include "app/components/GradeBadge.h"
 #include "app/components/SegmentedPicker.h"
+#include "app/components/TextLabel.h"
 #include "app/pages/LinkButton.h"
+#include "app/pages/PageLabels.h"
 #include "engine/RodadModel.h"
 #include "report/NotificationCenter.h"
 #include "report/ReportDocument.h"
 #include "report/ReportExport.h"
 #include "report/ReportPreview.h"
+#include "report/ReportViewNote.h"
 #include "report/ShopProfile.h"
 
 #include <QGridLayout>
@@ -26,7 +28,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace rodad {
 
@@ -34,49 +35,16 @@ namespace {
 
 constexpr int kPickerMaximumWidth = 420;
 
-void setTextColour(QWidget* widget, const QColor& colour)
+// A label of one line in the window's font.
+QLabel* lineLabel(const QString& text, QWidget* parent)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
-QLabel* wrappingLabel(const QString& text, TextStyle style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(styleFont(style));
-    label->setWordWrap(true);
-    return label;
-}
-
-// A symbol and a wrapping text in one colour, as one row.
-struct SymbolNote {
-    QWidget* widget;
-    QLabel* text;
-};
-
-SymbolNote symbolNote(const QString& symbol, const QColor& colour, bool wraps, QWidget* parent)
-{
-    auto* note = new QWidget(parent);
-    auto* row = new QHBoxLayout(note);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* text = wrappingLabel(QString(), TextStyle::callout, note);
-    text->setWordWrap(wraps);
-    setTextColour(text, colour);
-    const int side = int(std::ceil(QFontMetricsF(text->font()).height()));
-    auto* icon = new QLabel(note);
-    icon->setPixmap(symbolPixmap(symbol, QSize(side, side), colour, note->devicePixelRatioF()));
-    icon->setFixedSize(side, side);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(text, 1);
-    return {note, text};
+    return new TextLabel(text, parent, false);
 }
 
 QLabel* gridLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    setTextColour(label, secondaryTextColor(label->palette()));
+    QLabel* label = lineLabel(text, parent);
+    makeSecondary(label);
     return label;
 }
 
@@ -131,8 +99,7 @@ ReportView::ReportView(RodadModel& model, QWidget* parent)
     addWidget(makeDataCard());
     addLayout(makeActionRow());
 
-    auto* heading = new QLabel(QStringLiteral("Anteprima"), column());
-    heading->setFont(styleFont(TextStyle::headline));
+    QLabel* heading = styledLabel(QStringLiteral("Anteprima"), TextStyle::headline, column(), false);
     heading->setContentsMargins(0, 6, 0, 0);
     addWidget(heading);
     m_preview = new ReportPreview(column());
@@ -176,7 +143,6 @@ QWidget* ReportView::makeGradeCard()
     card->addWidget(new CardTitle(QStringLiteral("Giudizio finale"), std::nullopt, card));
     m_gradeRow = new QHBoxLayout;
     m_gradeRow->setSpacing(16);
-    m_gradeRow->setAlignment(Qt::AlignTop);
     m_badge = new GradeBadge(m_model.finalGrade(), 52, card);
     m_gradeRow->addWidget(m_badge, 0, Qt::AlignTop);
     m_controls = new QVBoxLayout;
@@ -184,12 +150,12 @@ QWidget* ReportView::makeGradeCard()
     m_gradeRow->addLayout(m_controls, 1);
     card->addLayout(m_gradeRow);
 
-    m_blockedText = wrappingLabel(
+    m_blockedText = styledLabel(
         QStringLiteral("Finché c'è un blocco attivo il report indica che il Mac non è vendibile. "
                        "Fai rimuovere il blocco al proprietario e premi Analizza di nuovo."),
         TextStyle::body, card);
     m_blockedText->setObjectName(QStringLiteral("blockedText"));
-    setTextColour(m_blockedText, secondaryTextColor(m_blockedText->palette()));
+    makeSecondary(m_blockedText);
     m_controls->addWidget(m_blockedText);
 
     // The picker goes first; it is made in refreshGradeCard, since its first segment names
@@ -201,12 +167,9 @@ QWidget* ReportView::makeGradeCard()
     m_controls->addWidget(m_reasonField);
 
     const QColor orange = systemColor(SystemColor::orange);
-    const SymbolNote tests = symbolNote(QStringLiteral("exclamationmark.triangle"), orange, true, card);
-    const SymbolNote checks = symbolNote(QStringLiteral("exclamationmark.triangle"), orange, true, card);
-    m_pendingTestsNote = tests.widget;
-    m_pendingTestsText = tests.text;
-    m_pendingChecksNote = checks.widget;
-    m_pendingChecksText = checks.text;
+    const QFont callout = styleFont(TextStyle::callout);
+    m_pendingTestsNote = new ReportViewNote(QStringLiteral("exclamationmark.triangle"), orange, callout, true, card);
+    m_pendingChecksNote = new ReportViewNote(QStringLiteral("exclamationmark.triangle"), orange, callout, true, card);
     m_pendingTestsNote->setObjectName(QStringLiteral("pendingTestsNote"));
     m_pendingChecksNote->setObjectName(QStringLiteral("pendingChecksNote"));
     m_controls->addWidget(m_pendingTestsNote);
@@ -223,7 +186,7 @@ QWidget* ReportView::makeDataCard()
     grid->setVerticalSpacing(8);
     grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_reportNumber = new QLabel(card);
+    m_reportNumber = lineLabel(QString(), card);
     m_reportNumber->setObjectName(QStringLiteral("reportNumber"));
     m_reportNumber->setFont(monospacedFont(stylePoints(TextStyle::body)));
     m_reportNumber->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -240,7 +203,7 @@ QWidget* ReportView::makeDataCard()
 
     auto* shopRow = new QHBoxLayout;
     shopRow->setSpacing(8);
-    m_shopName = new QLabel(card);
+    m_shopName = lineLabel(QString(), card);
     m_shopName->setObjectName(QStringLiteral("shopName"));
     auto* link = new LinkButton(QStringLiteral("Dati del negozio e logo\u2026"), styleFont(TextStyle::body), QString(), card);
     link->setObjectName(QStringLiteral("settingsLink"));
@@ -251,10 +214,10 @@ QWidget* ReportView::makeDataCard()
     grid->addLayout(shopRow, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
     card->addLayout(grid);
 
-    auto* note = wrappingLabel(QStringLiteral("Il report non contiene dati del cliente. Se aggiungi un riferimento, "
+    QLabel* note = styledLabel(QStringLiteral("Il report non contiene dati del cliente. Se aggiungi un riferimento, "
                                               "sei tu il titolare dei dati collegati."),
                                TextStyle::caption, card);
-    setTextColour(note, secondaryTextColor(note->palette()));
+    makeSecondary(note);
     card->addWidget(note);
     return card;
 }
@@ -269,16 +232,15 @@ QLayout* ReportView::makeActionRow()
     connect(button, &QPushButton::clicked, this, [this] { createReportPDF(m_model); });
     row->addWidget(button, 0, Qt::AlignVCenter);
 
-    const SymbolNote archived = symbolNote(QStringLiteral("archivebox.fill"), systemColor(SystemColor::green), false, column());
-    m_archivedNote = archived.widget;
-    m_archivedText = archived.text;
+    m_archivedNote = new ReportViewNote(QStringLiteral("archivebox.fill"), systemColor(SystemColor::green),
+                                        styleFont(TextStyle::callout), false, column());
     m_archivedNote->setObjectName(QStringLiteral("archivedNote"));
     row->addWidget(m_archivedNote, 0, Qt::AlignVCenter);
 
-    m_scanningNote = new QLabel(QStringLiteral("Il controllo delle app è ancora in corso."), column());
-    m_scanningNote->setFont(styleFont(TextStyle::callout));
+    m_scanningNote = styledLabel(QStringLiteral("Il controllo delle app è ancora in corso."), TextStyle::callout,
+                                 column(), false);
     m_scanningNote->setObjectName(QStringLiteral("scanningNote"));
-    setTextColour(m_scanningNote, secondaryTextColor(m_scanningNote->palette()));
+    makeSecondary(m_scanningNote);
     row->addWidget(m_scanningNote, 0, Qt::AlignVCenter);
     row->addStretch(1);
     return row;
@@ -296,7 +258,7 @@ void ReportView::refresh()
     setTextColour(m_shopName, shopName.isEmpty() ? secondaryTextColor(palette()) : palette().color(QPalette::Text));
 
     const std::optional<QString>& archived = m_model.lastArchived();
-    m_archivedText->setText(archived.value_or(QString()));
+    m_archivedNote->setText(archived.value_or(QString()));
     m_archivedNote->setVisible(archived.has_value());
     m_scanningNote->setVisible(m_model.isScanningApps());
 }
@@ -352,10 +314,10 @@ void ReportView::refreshGradeCard(const GradeResult& proposal)
     if (m_reasonField->text() != m_model.overrideReason())
         m_reasonField->setText(m_model.overrideReason());
 
-    m_pendingTestsText->setText(QStringLiteral("Mancano %1 test funzionali: nel report risulteranno \"da provare\".")
+    m_pendingTestsNote->setText(QStringLiteral("Mancano %1 test funzionali: nel report risulteranno \"da provare\".")
                                     .arg(proposal.pendingTests));
     m_pendingTestsNote->setVisible(proposal.pendingTests >= 1);
-    m_pendingChecksText->setText(
+    m_pendingChecksNote->setText(
         QStringLiteral("Mancano %1 voci dello stato estetico: nel report risulteranno \"da verificare\".")
             .arg(proposal.pendingChecks));
     m_pendingChecksNote->setVisible(proposal.pendingChecks >= 1);

@@ -20,6 +20,7 @@ class CapsuleButton;
 class GradeBadge;
 class RodadModel;
 class ReportPreview;
+class ReportViewNote;
 class SegmentedPicker;
 
 // The page of the "report" section: the final grade with the override and its reason,
@@ -62,17 +63,14 @@ private:
     SegmentedPicker* m_picker = nullptr;
     std::optional<Grade> m_pickerProposal;
     QLineEdit* m_reasonField = nullptr;
-    QWidget* m_pendingTestsNote = nullptr;
-    QLabel* m_pendingTestsText = nullptr;
-    QWidget* m_pendingChecksNote = nullptr;
-    QLabel* m_pendingChecksText = nullptr;
+    ReportViewNote* m_pendingTestsNote = nullptr;
+    ReportViewNote* m_pendingChecksNote = nullptr;
 
     QLabel* m_reportNumber = nullptr;
     QLineEdit* m_referenceField = nullptr;
     QLabel* m_shopName = nullptr;
 
-    QWidget* m_archivedNote = nullptr;
-    QLabel* m_archivedText = nullptr;
+    ReportViewNote* m_archivedNote = nullptr;
     QLabel* m_scanningNote = nullptr;
     ReportPreview* m_preview = nullptr;
 };

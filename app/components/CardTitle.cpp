@@ -27,15 +27,25 @@ double CardTitle::baseline() const
     return m_tag ? std::max(title, QFontMetricsF(styleFont(TextStyle::caption)).ascent()) : title;
 }
 
+void CardTitle::measure() const
+{
+    // Layouts ask the size several times, and each measure shapes the text.
+    if (m_textWidth >= 0)
+        return;
+    m_textWidth = QFontMetricsF(styleFont(TextStyle::headline)).horizontalAdvance(m_text);
+    if (m_tag)
+        m_tagWidth = QFontMetricsF(styleFont(TextStyle::caption)).horizontalAdvance(*m_tag);
+}
+
 QSize CardTitle::sizeHint() const
 {
+    measure();
     const QFontMetricsF title(styleFont(TextStyle::headline));
-    double width = title.horizontalAdvance(m_text);
+    double width = m_textWidth;
     double descent = title.descent();
     if (m_tag) {
-        const QFontMetricsF tag(styleFont(TextStyle::caption));
-        width += kGap + tag.horizontalAdvance(*m_tag);
-        descent = std::max(descent, tag.descent());
+        width += kGap + m_tagWidth;
+        descent = std::max(descent, QFontMetricsF(styleFont(TextStyle::caption)).descent());
     }
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(baseline() + descent))};
 }
@@ -45,25 +55,30 @@ QSize CardTitle::minimumSizeHint() const
     return {0, sizeHint().height()};
 }
 
+QString CardTitle::shownText() const
+{
+    measure();
+    const double room = std::max(0.0, width() - (m_tag ? m_tagWidth + kGap : 0.0));
+    // Measuring the cut shapes the text again: only for a title that does not fit.
+    if (m_textWidth <= room)
+        return m_text;
+    return QFontMetricsF(styleFont(TextStyle::headline)).elidedText(m_text, Qt::ElideRight, room);
+}
+
 void CardTitle::paintEvent(QPaintEvent*)
 {
+    measure();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double y = baseline();
-    double tagWidth = 0;
     if (m_tag) {
-        const QFont font = styleFont(TextStyle::caption);
-        tagWidth = QFontMetricsF(font).horizontalAdvance(*m_tag);
-        painter.setFont(font);
+        painter.setFont(styleFont(TextStyle::caption));
         painter.setPen(secondaryTextColor(palette()));
-        painter.drawText(QPointF(width() - tagWidth, y), *m_tag);
-        tagWidth += kGap;
+        painter.drawText(QPointF(width() - m_tagWidth, y), *m_tag);
     }
-    const QFont font = styleFont(TextStyle::headline);
-    painter.setFont(font);
+    painter.setFont(styleFont(TextStyle::headline));
     painter.setPen(palette().color(QPalette::WindowText));
-    const QString shown = QFontMetricsF(font).elidedText(m_text, Qt::ElideRight, std::max(0.0, width() - tagWidth));
-    painter.drawText(QPointF(0, y), shown);
+    painter.drawText(QPointF(0, y), shownText());
 }
 
 } // namespace rodad

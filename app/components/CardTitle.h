@@ -15,6 +15,8 @@ public:
 
     QString text() const { return m_text; }
     std::optional<QString> tag() const { return m_tag; }
+    // The title as drawn at the current width: cut with "…" where it does not fit.
+    QString shownText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -24,9 +26,13 @@ protected:
 
 private:
     double baseline() const;
+    // Widths of the title and the tag on one line, measured once.
+    void measure() const;
 
     QString m_text;
     std::optional<QString> m_tag;
+    mutable double m_textWidth = -1;
+    mutable double m_tagWidth = 0;
 };
 
 } // namespace rodad

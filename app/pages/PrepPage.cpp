@@ -5,7 +5,6 @@
 #include "app/brand/SystemColors.h"
 #include "app/components/Card.h"
 #include "app/components/Page.h"
-#include "app/pages/LiveSlot.h"
 #include "app/pages/PageLabels.h"
 #include "app/pages/PrepRowView.h"
 #include "app/pages/SymbolParagraph.h"
@@ -20,11 +19,12 @@ namespace rodad {
 PrepPage::PrepPage(RodadModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("prepPage"));
-    auto* page = new Page(QStringLiteral("Preparazione alla vendita"),
-                          QStringLiteral("I passi da fare prima di consegnare il Mac al nuovo proprietario."));
-    page->addWidget(buildHeaderCard());
-    page->addWidget(buildChecklistCard());
-    LiveSlot::fill(this, [page] { return page; });
+    // Built once and kept: the rows follow the model themselves, so the page needs no
+    // slot that could build it again.
+    m_page = new Page(QStringLiteral("Preparazione alla vendita"),
+                      QStringLiteral("I passi da fare prima di consegnare il Mac al nuovo proprietario."), this);
+    m_page->addWidget(buildHeaderCard());
+    m_page->addWidget(buildChecklistCard());
 
     connect(&model, &RodadModel::isRunningChanged, this, &PrepPage::showRunning);
     connect(&model, &RodadModel::prepDoneChanged, this, &PrepPage::showRows);
@@ -75,6 +75,11 @@ QWidget* PrepPage::buildChecklistCard()
         card->addWidget(view);
     }
     return card;
+}
+
+void PrepPage::resizeEvent(QResizeEvent*)
+{
+    m_page->setGeometry(rect());
 }
 
 void PrepPage::showRunning()

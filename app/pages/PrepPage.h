@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace rodad {
 
+class Page;
 class RodadModel;
 class PrepRowView;
 
@@ -20,6 +21,9 @@ public:
 
     QPushButton* analyzeButton() const { return m_analyze; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildHeaderCard();
     QWidget* buildChecklistCard();
@@ -27,6 +31,7 @@ private:
     void showRows();
 
     RodadModel& m_model;
+    Page* m_page = nullptr;
     QPushButton* m_analyze = nullptr;
     std::vector<PrepRowView*> m_rows;
 };

@@ -10,6 +10,7 @@
 #include "report/ReportPages.h"
 #include "report/ReportPreview.h"
 #include "report/ReportView.h"
+#include "report/ReportViewNote.h"
 #include "report/ShopProfile.h"
 #include "support/QtPrint.h"
 
@@ -113,24 +114,42 @@ TEST_F(ReportPageView, PendingNotesShowTheirCounts)
     model->setTests(tests);
     ReportView page(*model);
 
-    EXPECT_TRUE(shown(child<QWidget>(page, "pendingTestsNote")));
-    EXPECT_FALSE(shown(child<QWidget>(page, "pendingChecksNote")));
-    const QStringList texts = [&] {
-        QStringList all;
-        for (const QLabel* label : child<QWidget>(page, "pendingTestsNote")->findChildren<QLabel*>())
-            all << label->text();
-        return all;
-    }();
-    EXPECT_TRUE(texts.contains("Mancano 3 test funzionali: nel report risulteranno \"da provare\"."))
-        << texts.join(" | ").toStdString();
+    auto* testsNote = child<ReportViewNote>(page, "pendingTestsNote");
+    auto* checksNote = child<ReportViewNote>(page, "pendingChecksNote");
+    ASSERT_TRUE(testsNote && checksNote);
+    EXPECT_TRUE(shown(testsNote));
+    EXPECT_FALSE(shown(checksNote));
+    EXPECT_EQ(testsNote->text(), "Mancano 3 test funzionali: nel report risulteranno \"da provare\".");
+    EXPECT_EQ(testsNote->accessibleName(), testsNote->text());
 
     model->setCosmetic(CosmeticAssessment());
-    const QWidget* checks = child<QWidget>(page, "pendingChecksNote");
-    EXPECT_TRUE(shown(checks));
-    bool found = false;
-    for (const QLabel* label : checks->findChildren<QLabel*>())
-        found |= label->text() == "Mancano 8 voci dello stato estetico: nel report risulteranno \"da verificare\".";
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(shown(checksNote));
+    EXPECT_EQ(checksNote->text(), "Mancano 8 voci dello stato estetico: nel report risulteranno \"da verificare\".");
+}
+
+TEST_F(ReportPageView, InANarrowWindowTheGradeControlsGetTheHeightTheirLinesNeed)
+{
+    const auto model = readyModel(snapshotProposing(Grade::a));  // every test and check still to do
+    ASSERT_TRUE(model);
+    QWidget window;
+    window.resize(520, 740);
+    auto* page = new ReportView(*model, &window);
+    page->setGeometry(window.rect());
+    window.show();
+    QCoreApplication::processEvents();
+
+    auto* picker = page->findChild<SegmentedPicker*>(QStringLiteral("overridePicker"));
+    auto* tests = child<ReportViewNote>(*page, "pendingTestsNote");
+    auto* checks = child<ReportViewNote>(*page, "pendingChecksNote");
+    ASSERT_TRUE(picker && tests && checks);
+    ASSERT_TRUE(checks->isVisible());
+    EXPECT_GE(checks->shownLines().size(), 2) << "the window is narrow enough to wrap";
+    EXPECT_GE(picker->height(), picker->sizeHint().height());
+    for (const ReportViewNote* note : {tests, checks})
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << note->text().toStdString();
+    EXPECT_LE(picker->geometry().bottom(), tests->geometry().top());
+    EXPECT_LE(tests->geometry().bottom(), checks->geometry().top());
+    EXPECT_LE(checks->geometry().bottom(), checks->parentWidget()->height());
 }
 
 TEST_F(ReportPageView, ReportDataFollowTheModelAndTheShopSettings)
@@ -160,6 +179,7 @@ TEST_F(ReportPageView, ReportDataFollowTheModelAndTheShopSettings)
     EXPECT_FALSE(shown(child<QWidget>(page, "archivedNote")));
     model->setLastArchived(QStringLiteral("Report X salvato anche nell'archivio."));
     EXPECT_TRUE(shown(child<QWidget>(page, "archivedNote")));
+    EXPECT_EQ(child<ReportViewNote>(page, "archivedNote")->text(), "Report X salvato anche nell'archivio.");
     EXPECT_FALSE(shown(child<QLabel>(page, "scanningNote")));
 }
 
