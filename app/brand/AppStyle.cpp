@@ -30,19 +30,7 @@ namespace {
 // widget that resolves it, so Fusion's cache missed on every new control.
 QPixmap stylePicture(const QByteArray& key, const QSize& size, double ratio, const std::function<void(QPainter&)>& draw)
 {
-    static QHash<QByteArray, QPixmap> pictures;
-    auto found = pictures.constFind(key);
-    if (found != pictures.cend())
-        return *found;
-    if (pictures.size() > 64)
-        pictures.clear();
-    QPixmap picture(size * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter small(&picture);
-    draw(small);
-    small.end();
-    return *pictures.insert(key, picture);
+    return cachedPicture(QByteArrayLiteral("style:") + key, size, ratio, draw);
 }
 
 void addToKey(QByteArray& key, qint64 number)

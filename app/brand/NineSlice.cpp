@@ -1,5 +1,6 @@
 #include "app/brand/NineSlice.h"
 
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -89,6 +90,24 @@ void drawNineSlice(QPainter& painter, const QRect& rect, const NineSlice& slices
     piece(QRect(left, top + corner, corner, middleHeight), QRectF(0, corner, corner, 1));
     piece(QRect(right, top + corner, corner, middleHeight), QRectF(far, corner, corner, 1));
     piece(QRect(left + corner, top + corner, middleWidth, middleHeight), QRectF(corner, corner, 1, 1));
+}
+
+QPixmap cachedPicture(const QByteArray& key, const QSize& size, double ratio,
+                      const std::function<void(QPainter&)>& draw)
+{
+    static QHash<QByteArray, QPixmap> pictures;
+    auto found = pictures.constFind(key);
+    if (found != pictures.cend())
+        return *found;
+    if (pictures.size() > 128)
+        pictures.clear();
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter small(&picture);
+    draw(small);
+    small.end();
+    return *pictures.insert(key, picture);
 }
 
 } // namespace rodad

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPixmap>
 #include <QRect>
+
+#include <functional>
 
 class QPainter;
 
@@ -36,5 +39,10 @@ struct ThreeSlice {
 bool canDrawThreeSlice(const QPainter& painter, const QRect& rect, const ThreeSlice& slices);
 // Draws `rect` from the picture: both ends as they are, the middle stretched.
 void drawThreeSlice(QPainter& painter, const QRect& rect, const ThreeSlice& slices);
+
+// A small picture of a look, drawn once per key (which names the look, its colours, its
+// size and the pixel ratio) and kept while few such pictures are asked for.
+QPixmap cachedPicture(const QByteArray& key, const QSize& size, double ratio,
+                      const std::function<void(QPainter&)>& draw);
 
 } // namespace rodad

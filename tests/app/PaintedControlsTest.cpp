@@ -1,6 +1,7 @@
 // Controls that draw parts of themselves from pictures or text shaped once must look
 // exactly as Qt draws them whole.
 #include "app/brand/AppStyle.h"
+#include "app/components/StatusPillFace.h"
 #include "app/pages/ConditionPicker.h"
 #include "app/pages/NoteField.h"
 #include "engine/CosmeticAssessment.h"
@@ -241,6 +242,51 @@ TEST(NoteField, LooksAsAPlainLineEdit)
             images[i] = rendered(*fields[i]);
         }
         EXPECT_EQ(worstDifference(images[0], images[1]), 0);
+    }
+}
+
+// The capsule and its symbol come from a small picture on a raster painter; recorded into
+// a QPicture the face draws them whole, which is the reference. Glyphs played back from a
+// recording land on other subpixels, so the texts here are blank: only their width counts.
+TEST(StatusPillFace, CutFromAPictureItLooksAsDrawnWhole)
+{
+    struct Case {
+        RodadStatus status;
+        const char* text;
+        QPoint at;
+        QColor background;
+    };
+    const Case cases[] = {
+        {RodadStatus::ok, "", QPoint(0, 0), Qt::white},
+        {RodadStatus::warning, "  ", QPoint(7, 3), Qt::white},
+        {RodadStatus::problem, "                                        ", QPoint(2, 5), QColor(0xf2, 0xf2, 0xf7)},
+        {RodadStatus::unknown, "            ", QPoint(4, 1), QColor(0x1e, 0x1e, 0x1e)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        const StatusPillFace face(c.status, QString::fromUtf8(c.text));
+        const QSize canvas = face.size() + QSize(12, 10);
+        QImage cut(canvas, QImage::Format_ARGB32_Premultiplied);
+        cut.fill(c.background);
+        QPainter painter(&cut);
+        face.paint(painter, c.at);
+        painter.end();
+
+        QPicture recorded;
+        QPainter recorder(&recorded);
+        face.paint(recorder, c.at);
+        recorder.end();
+        QImage whole(canvas, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(c.background);
+        QPainter reference(&whole);
+        recorded.play(&reference);
+        reference.end();
+
+        QImage empty(canvas, QImage::Format_ARGB32_Premultiplied);
+        empty.fill(c.background);
+        EXPECT_GT(worstDifference(whole, empty), 0) << "no pill drawn";
+        // Blending the picture rounds once more than filling the shape directly.
+        EXPECT_LE(worstDifference(cut, whole), 2);
     }
 }
 
