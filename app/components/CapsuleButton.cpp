@@ -41,8 +41,9 @@ void CapsuleButton::setTint(const QColor& colour)
 
 const TextBlock& CapsuleButton::label() const
 {
-    m_label.set(text(), font(), false);
-    return m_label;
+    if (!m_label || m_label->text() != text() || m_label->font() != font())
+        m_label = TextBlock::shared(text(), font(), false);
+    return *m_label;
 }
 
 QColor CapsuleButton::tint() const
