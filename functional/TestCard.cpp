@@ -4,6 +4,7 @@
 #include "app/components/CapsuleButton.h"
 #include "app/components/Card.h"
 #include "app/components/Panel.h"
+#include "app/components/PlaceholderField.h"
 #include "app/components/SegmentedPicker.h"
 #include "app/pages/PageLabels.h"
 #include "engine/RodadModel.h"
@@ -44,10 +45,12 @@ int centredTop(int top, int height, int itemHeight)
 
 } // namespace
 
-TestCard::TestCard(RodadModel& model, TestID test, std::function<void()> start, QWidget* parent)
+TestCard::TestCard(RodadModel& model, TestID test, std::function<void()> start, QWidget* parent,
+                   SharedControlSizes sizes)
     : QWidget(parent), m_model(model), m_test(test), m_startAction(std::move(start)),
       m_heading(testSymbol(test), testTitle(test), testSummary(test), headingStyle()),
-      m_pill(testResultStatus(model.tests().entry(test).result), testResultLabel(model.tests().entry(test).result))
+      m_pill(testResultStatus(model.tests().entry(test).result), testResultLabel(model.tests().entry(test).result)),
+      m_controlSizes(sizes ? std::move(sizes) : std::make_shared<std::optional<ControlSizes>>())
 {
     setObjectName(rawValue(test));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -70,7 +73,7 @@ TestCard::TestCard(RodadModel& model, TestID test, std::function<void()> start, 
     m_picker->setCurrentIndex(resultIndex(entry.result));
     connect(m_picker, &SegmentedPicker::currentIndexChanged, this, &TestCard::chooseResult);
 
-    m_note = new QLineEdit(entry.note, this);
+    m_note = new PlaceholderField(entry.note, this);
     m_note->setObjectName(QStringLiteral("noteField"));
     m_note->setAccessibleName(QStringLiteral("Nota"));
     m_note->setPlaceholderText(QStringLiteral("Nota facoltativa, comparirà nel report"));
@@ -86,10 +89,17 @@ void TestCard::describe()
     setAccessibleDescription(m_heading.subtitle());
 }
 
-QSize TestCard::pickerSize() const
+const TestCard::ControlSizes& TestCard::controlSizes() const
 {
-    const QSize hint = m_picker->sizeHint();
-    return {std::min(hint.width(), kPickerMaximumWidth), hint.height()};
+    // Measuring each picker shaped its four words again on every card.
+    if (!*m_controlSizes) {
+        const QSize picker = m_picker->sizeHint();
+        *m_controlSizes = ControlSizes{m_start->sizeHint(),
+                                       {std::min(picker.width(), kPickerMaximumWidth), picker.height()},
+                                       m_note->sizeHint(),
+                                       m_note->minimumSizeHint()};
+    }
+    return **m_controlSizes;
 }
 
 TestCard::Geometry TestCard::geometryAt(int width) const
@@ -104,8 +114,9 @@ TestCard::Geometry TestCard::geometryAt(int width) const
     at.pill = QRect(QPoint(kPadding + content - pill.width(), kPadding), pill);
 
     int top = at.heading.bottom() + 1 + kSpacing;
-    const QSize button = m_start->sizeHint();
-    const QSize picker = pickerSize();
+    const ControlSizes& controls = controlSizes();
+    const QSize button = controls.button;
+    const QSize picker = controls.picker;
     if (button.width() + kGap + picker.width() <= content) {
         const int row = std::max(button.height(), picker.height());
         at.button = QRect(QPoint(kPadding, centredTop(top, row, button.height())), button);
@@ -119,7 +130,7 @@ TestCard::Geometry TestCard::geometryAt(int width) const
         top += picker.height();
     }
     top += kSpacing;
-    at.note = QRect(kPadding, top, content, m_note->sizeHint().height());
+    at.note = QRect(kPadding, top, content, controls.noteHint.height());
     at.height = at.note.bottom() + 1 + kPadding;
     return at;
 }
@@ -131,18 +142,20 @@ int TestCard::heightForWidth(int width) const
 
 QSize TestCard::sizeHint() const
 {
+    const ControlSizes& controls = controlSizes();
     const int header = m_heading.preferredWidth() + kGap + m_pill.size().width();
-    const int actions = m_start->sizeHint().width() + kGap + pickerSize().width();
-    const int width = 2 * kPadding + std::max({header, actions, m_note->sizeHint().width()});
+    const int actions = controls.button.width() + kGap + controls.picker.width();
+    const int width = 2 * kPadding + std::max({header, actions, controls.noteHint.width()});
     return {width, heightForWidth(width)};
 }
 
 QSize TestCard::minimumSizeHint() const
 {
     // The heading wraps; button and picker keep their size, one below the other.
+    const ControlSizes& controls = controlSizes();
     const int header = m_heading.minimumWidth() + kGap + m_pill.size().width();
-    const int actions = std::max(m_start->sizeHint().width(), pickerSize().width());
-    const int width = 2 * kPadding + std::max({header, actions, m_note->minimumSizeHint().width()});
+    const int actions = std::max(controls.button.width(), controls.picker.width());
+    const int width = 2 * kPadding + std::max({header, actions, controls.noteMinimum.width()});
     return {width, heightForWidth(sizeHint().width())};
 }
 
@@ -152,6 +165,16 @@ void TestCard::place()
     m_start->setGeometry(at.button);
     m_picker->setGeometry(at.picker);
     m_note->setGeometry(at.note);
+}
+
+void TestCard::changeEvent(QEvent* event)
+{
+    // Another font or style measures the controls anew.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_controlSizes->reset();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TestCard::resizeEvent(QResizeEvent*)

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QLineEdit;
 
@@ -24,7 +26,18 @@ class SegmentedPicker;
 class TestCard : public QWidget {
     Q_OBJECT
 public:
-    TestCard(RodadModel& model, TestID test, std::function<void()> start, QWidget* parent = nullptr);
+    // The sizes of the three controls, alike on every card: the same words in the same
+    // fonts. The first card that needs them measures them for every card it is shared with.
+    struct ControlSizes {
+        QSize button;
+        QSize picker;
+        QSize noteHint;
+        QSize noteMinimum;
+    };
+    using SharedControlSizes = std::shared_ptr<std::optional<ControlSizes>>;
+
+    TestCard(RodadModel& model, TestID test, std::function<void()> start, QWidget* parent = nullptr,
+             SharedControlSizes sizes = nullptr);
 
     TestID test() const { return m_test; }
     const SymbolHeading& heading() const { return m_heading; }
@@ -50,6 +63,7 @@ public:
     static constexpr int kGap = 12;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -63,7 +77,7 @@ private:
         int height;
     };
     Geometry geometryAt(int width) const;
-    QSize pickerSize() const;
+    const ControlSizes& controlSizes() const;
     void place();
     void describe();
     void showEntry();
@@ -78,6 +92,7 @@ private:
     CapsuleButton* m_start = nullptr;
     SegmentedPicker* m_picker = nullptr;
     QLineEdit* m_note = nullptr;
+    SharedControlSizes m_controlSizes;
 };
 
 } // namespace rodad

@@ -45,8 +45,10 @@ TestsView::TestsView(RodadModel& model, QWidget* parent, TestViewMaker makeView)
     m_counterRow->addStretch(1);
     addLayout(m_counterRow);
 
+    // The cards' controls are alike: measured once for all of them.
+    const auto controlSizes = std::make_shared<std::optional<TestCard::ControlSizes>>();
     for (TestID test : kAllTests) {
-        auto* card = new TestCard(model, test, [this, test] { openTest(test); }, column());
+        auto* card = new TestCard(model, test, [this, test] { openTest(test); }, column(), controlSizes);
         m_cards.push_back(card);
         addWidget(card);
     }
