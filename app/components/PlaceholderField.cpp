@@ -30,14 +30,13 @@ QRect PlaceholderField::placeholderLine(const QRect& contents) const
     // Words set in the field's own font, on a line without leading, sit where QLineEdit
     // sets them; anything else (a fallback font's taller glyphs) is left to it.
     const QFontMetricsF metrics(font());
-    if (metrics.leading() != 0 || m_placeholder->firstBaseline() != metrics.ascent())
+    if (metrics.leading() != 0 || m_placeholder->firstBaseline() != metrics.ascent()
+        || m_placeholder->pixelHeight(1e6) != std::ceil(metrics.height()))
         return {};
     const QRect area = contents.marginsRemoved(textMargins());
-    // Centred as QLineEdit centres its line: the taller of the words' box and the font,
-    // rounding down. The box is measured once, not in every paint.
-    if (m_boxHeight.first != m_placeholder)
-        m_boxHeight = {m_placeholder, fontMetrics().boundingRect(placeholderText()).height()};
-    const int height = std::max(fontMetrics().height(), m_boxHeight.second);
+    // Centred as QLineEdit centres its line: the taller of the words' box (for words in
+    // one font, its height rounded) and the font, rounding down.
+    const int height = std::max(fontMetrics().height(), qRound(metrics.height()));
     const QRect line(area.x() + kHorizontalMargin, area.y() + (area.height() - height + 1) / 2,
                      area.width() - 2 * kHorizontalMargin, height);
     // A placeholder that must be cut with "…" is left to QLineEdit.

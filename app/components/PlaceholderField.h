@@ -5,7 +5,6 @@
 #include <QLineEdit>
 
 #include <memory>
-#include <utility>
 
 namespace rodad {
 
@@ -30,8 +29,6 @@ private:
     QRect placeholderLine(const QRect& contents) const;
 
     mutable std::shared_ptr<const TextBlock> m_placeholder;
-    // The height of the placeholder's box, for the words it was measured for.
-    mutable std::pair<std::shared_ptr<const TextBlock>, int> m_boxHeight;
     bool m_paintedItself = false;
 };
 

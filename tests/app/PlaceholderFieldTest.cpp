@@ -36,6 +36,7 @@ TEST(PlaceholderField, LooksExactlyAsALineEdit)
         QFont font;
         bool paintedItself;
         bool enabled = true;
+        QString placeholder = kPlaceholder;
     };
     const QFont body = QApplication::font();
     const QFont large = systemFont(17);
@@ -49,6 +50,9 @@ TEST(PlaceholderField, LooksExactlyAsALineEdit)
         {"too narrow: cut by QLineEdit", QSize(120, 22), QString(), body, false},
         {"with text", QSize(392, 22), QStringLiteral("clic duro"), body, false},
         {"disabled", QSize(392, 22), QString(), body, true, false},
+        // Inter has no ballot box: another font sets it.
+        {"a glyph from another font", QSize(392, 22), QString(), body, true, true,
+         QStringLiteral("\u2610 Nota facoltativa")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,7 +61,7 @@ TEST(PlaceholderField, LooksExactlyAsALineEdit)
         for (QLineEdit* each : {static_cast<QLineEdit*>(&field), &plain}) {
             each->setStyle(&style);
             each->setFont(c.font);
-            each->setPlaceholderText(kPlaceholder);
+            each->setPlaceholderText(c.placeholder);
             each->resize(c.size);
             each->setEnabled(c.enabled);
         }
