@@ -46,11 +46,11 @@ int centredTop(int top, int height, int itemHeight)
 } // namespace
 
 TestCard::TestCard(RodadModel& model, TestID test, std::function<void()> start, QWidget* parent,
-                   SharedControlSizes sizes)
+                   std::shared_ptr<Common> common)
     : QWidget(parent), m_model(model), m_test(test), m_startAction(std::move(start)),
       m_heading(testSymbol(test), testTitle(test), testSummary(test), headingStyle()),
-      m_pill(testResultStatus(model.tests().entry(test).result), testResultLabel(model.tests().entry(test).result)),
-      m_controlSizes(sizes ? std::move(sizes) : std::make_shared<std::optional<ControlSizes>>())
+      m_common(common ? std::move(common) : std::make_shared<Common>()),
+      m_pill(pillFor(model.tests().entry(test).result))
 {
     setObjectName(rawValue(test));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -85,21 +85,29 @@ TestCard::TestCard(RodadModel& model, TestID test, std::function<void()> start, 
 
 void TestCard::describe()
 {
-    setAccessibleName(m_heading.title() + QStringLiteral(", ") + m_pill.text());
+    setAccessibleName(m_heading.title() + QStringLiteral(", ") + m_pill->text());
     setAccessibleDescription(m_heading.subtitle());
 }
 
 const TestCard::ControlSizes& TestCard::controlSizes() const
 {
     // Measuring each picker shaped its four words again on every card.
-    if (!*m_controlSizes) {
+    if (!m_common->controls) {
         const QSize picker = m_picker->sizeHint();
-        *m_controlSizes = ControlSizes{m_start->sizeHint(),
+        m_common->controls = ControlSizes{m_start->sizeHint(),
                                        {std::min(picker.width(), kPickerMaximumWidth), picker.height()},
                                        m_note->sizeHint(),
                                        m_note->minimumSizeHint()};
     }
-    return **m_controlSizes;
+    return *m_common->controls;
+}
+
+std::shared_ptr<const StatusPillFace> TestCard::pillFor(TestResult result) const
+{
+    std::shared_ptr<const StatusPillFace>& pill = m_common->pills[result];
+    if (!pill)
+        pill = std::make_shared<const StatusPillFace>(testResultStatus(result), testResultLabel(result));
+    return pill;
 }
 
 TestCard::Geometry TestCard::geometryAt(int width) const
@@ -107,7 +115,7 @@ TestCard::Geometry TestCard::geometryAt(int width) const
     Geometry at{};
     const int content = std::max(0, width - 2 * kPadding);
     // The heading takes the room the pill leaves; the pill keeps its size.
-    const QSize pill = m_pill.size();
+    const QSize pill = m_pill->size();
     const int headingWidth = std::max(0, content - kGap - pill.width());
     const int headerHeight = std::max(m_heading.height(headingWidth), pill.height());
     at.heading = QRect(kPadding, kPadding, headingWidth, headerHeight);
@@ -143,7 +151,7 @@ int TestCard::heightForWidth(int width) const
 QSize TestCard::sizeHint() const
 {
     const ControlSizes& controls = controlSizes();
-    const int header = m_heading.preferredWidth() + kGap + m_pill.size().width();
+    const int header = m_heading.preferredWidth() + kGap + m_pill->size().width();
     const int actions = controls.button.width() + kGap + controls.picker.width();
     const int width = 2 * kPadding + std::max({header, actions, controls.noteHint.width()});
     return {width, heightForWidth(width)};
@@ -153,7 +161,7 @@ QSize TestCard::minimumSizeHint() const
 {
     // The heading wraps; button and picker keep their size, one below the other.
     const ControlSizes& controls = controlSizes();
-    const int header = m_heading.minimumWidth() + kGap + m_pill.size().width();
+    const int header = m_heading.minimumWidth() + kGap + m_pill->size().width();
     const int actions = std::max(controls.button.width(), controls.picker.width());
     const int width = 2 * kPadding + std::max({header, actions, controls.noteMinimum.width()});
     return {width, heightForWidth(sizeHint().width())};
@@ -171,7 +179,7 @@ void TestCard::changeEvent(QEvent* event)
 {
     // Another font or style measures the controls anew.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        m_controlSizes->reset();
+        m_common->controls.reset();
         updateGeometry();
     }
     QWidget::changeEvent(event);
@@ -188,7 +196,7 @@ void TestCard::paintEvent(QPaintEvent*)
     paintPanel(painter, rect(), Card::kCornerRadius, palette());
     const Geometry at = geometryAt(width());
     m_heading.paint(painter, at.heading, palette());
-    m_pill.paint(painter, at.pill.topLeft());
+    m_pill->paint(painter, at.pill.topLeft());
 }
 
 void TestCard::showEntry()
@@ -202,13 +210,13 @@ void TestCard::showEntry()
     if (m_note->text() != entry.note)
         m_note->setText(entry.note);
     const QString label = testResultLabel(entry.result);
-    if (m_pill.text() == label)
+    if (m_pill->text() == label)
         return;
-    const int pillWidth = m_pill.size().width();
-    m_pill = StatusPillFace(testResultStatus(entry.result), label);
+    const int pillWidth = m_pill->size().width();
+    m_pill = pillFor(entry.result);
     describe();
     // A wider or narrower pill leaves the heading another width.
-    if (m_pill.size().width() != pillWidth) {
+    if (m_pill->size().width() != pillWidth) {
         updateGeometry();
         place();
     }

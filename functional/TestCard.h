@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -27,23 +28,28 @@ class TestCard : public QWidget {
     Q_OBJECT
 public:
     // The sizes of the three controls, alike on every card: the same words in the same
-    // fonts. The first card that needs them measures them for every card it is shared with.
+    // fonts.
     struct ControlSizes {
         QSize button;
         QSize picker;
         QSize noteHint;
         QSize noteMinimum;
     };
-    using SharedControlSizes = std::shared_ptr<std::optional<ControlSizes>>;
+    // What the cards of one page have in common, measured by the first card that needs
+    // it: the controls' sizes and one pill per result.
+    struct Common {
+        std::optional<ControlSizes> controls;
+        std::map<TestResult, std::shared_ptr<const StatusPillFace>> pills;
+    };
 
     TestCard(RodadModel& model, TestID test, std::function<void()> start, QWidget* parent = nullptr,
-             SharedControlSizes sizes = nullptr);
+             std::shared_ptr<Common> common = nullptr);
 
     TestID test() const { return m_test; }
     const SymbolHeading& heading() const { return m_heading; }
     // What the pill shows.
-    RodadStatus pillStatus() const { return m_pill.status(); }
-    QString pillText() const { return m_pill.text(); }
+    RodadStatus pillStatus() const { return m_pill->status(); }
+    QString pillText() const { return m_pill->text(); }
     // Where heading and pill are drawn, and the subtitle's lines there.
     QRect headingRect() const { return geometryAt(width()).heading; }
     QRect pillRect() const { return geometryAt(width()).pill; }
@@ -78,6 +84,7 @@ private:
     };
     Geometry geometryAt(int width) const;
     const ControlSizes& controlSizes() const;
+    std::shared_ptr<const StatusPillFace> pillFor(TestResult result) const;
     void place();
     void describe();
     void showEntry();
@@ -88,11 +95,11 @@ private:
     TestID m_test;
     std::function<void()> m_startAction;
     SymbolHeading m_heading;
-    StatusPillFace m_pill;
+    std::shared_ptr<Common> m_common;
+    std::shared_ptr<const StatusPillFace> m_pill;
     CapsuleButton* m_start = nullptr;
     SegmentedPicker* m_picker = nullptr;
     QLineEdit* m_note = nullptr;
-    SharedControlSizes m_controlSizes;
 };
 
 } // namespace rodad

@@ -45,10 +45,10 @@ TestsView::TestsView(RodadModel& model, QWidget* parent, TestViewMaker makeView)
     m_counterRow->addStretch(1);
     addLayout(m_counterRow);
 
-    // The cards' controls are alike: measured once for all of them.
-    const auto controlSizes = std::make_shared<std::optional<TestCard::ControlSizes>>();
+    // The cards' controls and pills are alike: measured once for all of them.
+    const auto common = std::make_shared<TestCard::Common>();
     for (TestID test : kAllTests) {
-        auto* card = new TestCard(model, test, [this, test] { openTest(test); }, column(), controlSizes);
+        auto* card = new TestCard(model, test, [this, test] { openTest(test); }, column(), common);
         m_cards.push_back(card);
         addWidget(card);
     }
