@@ -34,19 +34,21 @@ TestsView::TestsView(RodadModel& model, QWidget* parent, TestViewMaker makeView)
       m_model(model), m_makeView(std::move(makeView))
 {
     setObjectName(QStringLiteral("testsPage"));
-    auto* counterRow = new QWidget(column());
-    m_counterRow = new QHBoxLayout(counterRow);
+    // A row of the page's own layout, not a widget of its own.
+    m_counterRow = new QHBoxLayout;
     m_counterRow->setContentsMargins(0, 0, 0, 0);
     m_counterRow->setSpacing(10);
     const Counter shown = counter(model.tests());
-    m_counter = new StatusPill(shown.status, shown.text, counterRow);
+    m_counter = new StatusPill(shown.status, shown.text, column());
     m_counter->setObjectName(QStringLiteral("counterPill"));
     m_counterRow->addWidget(m_counter, 0, Qt::AlignVCenter);
     m_counterRow->addStretch(1);
-    addWidget(counterRow);
+    addLayout(m_counterRow);
 
+    // The cards' controls and pills are alike: measured once for all of them.
+    const auto common = std::make_shared<TestCard::Common>();
     for (TestID test : kAllTests) {
-        auto* card = new TestCard(model, test, [this, test] { openTest(test); }, column());
+        auto* card = new TestCard(model, test, [this, test] { openTest(test); }, column(), common);
         m_cards.push_back(card);
         addWidget(card);
     }

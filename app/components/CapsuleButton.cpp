@@ -1,6 +1,7 @@
 #include "app/components/CapsuleButton.h"
 
 #include "app/brand/BrandPalette.h"
+#include "app/brand/NineSlice.h"
 #include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
@@ -8,10 +9,51 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <cmath>
 
 namespace rodad {
+
+namespace {
+
+void drawCapsule(QPainter& painter, const QRectF& area, const QColor& fill, const QColor& border)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = area.adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath capsule;
+    capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+    painter.fillPath(capsule, fill);
+    if (border.isValid()) {
+        painter.setPen(QPen(border, 1));
+        painter.drawPath(capsule);
+    }
+}
+
+// The capsule drawn once per size, colours and pixel ratio: antialiasing its path was
+// most of a button's paint, and a window shows the same few buttons again and again.
+QPixmap capsulePicture(const QSize& size, const QColor& fill, const QColor& border, double ratio)
+{
+    const QString key = QStringLiteral("rodad-capsule/%1x%2/%3/%4/%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(fill.rgba())
+                            .arg(border.isValid() ? border.rgba() : 0)
+                            .arg(qRound(ratio * 100));
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    drawCapsule(painter, QRectF(QPointF(0, 0), QSizeF(size)), fill, border);
+    painter.end();
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
+} // namespace
 
 CapsuleButton::CapsuleButton(const QString& text, Style style, Size size, QWidget* parent)
     : QPushButton(text, parent), m_style(style), m_size(size)
@@ -41,8 +83,9 @@ void CapsuleButton::setTint(const QColor& colour)
 
 const TextBlock& CapsuleButton::label() const
 {
-    m_label.set(text(), font(), false);
-    return m_label;
+    if (!m_label || m_label->text() != text() || m_label->font() != font())
+        m_label = TextBlock::shared(text(), font(), false);
+    return *m_label;
 }
 
 QColor CapsuleButton::tint() const
@@ -69,8 +112,6 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath capsule;
-    capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
 
     QColor fill;
     QColor ink;
@@ -89,10 +130,14 @@ void CapsuleButton::paintEvent(QPaintEvent*)
         fill.setAlphaF(fill.alphaF() * 0.45f);
         ink.setAlphaF(0.5f);
     }
-    painter.fillPath(capsule, fill);
-    if (m_style == Style::bordered) {
-        painter.setPen(QPen(primaryColor(palette(), 0.12), 1));
-        painter.drawPath(capsule);
+    const QColor border = m_style == Style::bordered ? primaryColor(palette(), 0.12) : QColor();
+    // Pictures fit raster painting on whole pixels; anything else (a PDF) draws the path.
+    if (canDrawNineSlice(painter, rect(), 0)) {
+        painter.drawPixmap(0, 0, capsulePicture(size(), fill, border, painter.device()->devicePixelRatio()));
+    } else {
+        painter.save();
+        drawCapsule(painter, QRectF(rect()), fill, border);
+        painter.restore();
     }
     if (hasFocus()) {
         QColor ring = brandAccent();

@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+#include <memory>
+
 namespace rodad {
 
 // A capsule-shaped push button: prominent (filled with the accent colour) or bordered.
@@ -33,14 +35,15 @@ protected:
 private:
     double controlHeight() const;
     double symbolWidth() const;
-    // The text shaped once for the size and every paint (it follows setText).
+    // The text shaped once for the size and every paint (it follows setText), and
+    // once for all the buttons that show the same words at the same time.
     const TextBlock& label() const;
 
     Style m_style;
     Size m_size;
     bool m_hovered = false;
     QString m_symbol;
-    mutable TextBlock m_label;
+    mutable std::shared_ptr<const TextBlock> m_label;
     QColor m_tint;
 };
 

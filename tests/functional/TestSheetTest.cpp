@@ -93,7 +93,7 @@ TEST_F(SheetFixture, ResultButtonsRecordThenClose)
         EXPECT_EQ(changes.count(), 1);
         EXPECT_EQ(model->tests().entry(TestID::ports).result, c.result);
         EXPECT_EQ(model->tests().entry(TestID::ports).note, QStringLiteral("USB-C destra lenta"));
-        EXPECT_EQ(page->cards().at(9)->pill()->text(), testResultLabel(c.result));
+        EXPECT_EQ(page->cards().at(9)->pillText(), testResultLabel(c.result));
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_FALSE(view) << "the view outlived its sheet";
         EXPECT_FALSE(page->activeTest());

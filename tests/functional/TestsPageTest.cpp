@@ -5,6 +5,7 @@
 #include "app/components/SymbolHeading.h"
 #include "functional/TestCard.h"
 
+#include <QImage>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -78,12 +79,14 @@ TEST_F(TestsPageFixture, ElevenCardsInCatalogueOrder)
     ASSERT_EQ(page->cards().size(), kAllTests.size());
     QStringList titles;
     for (TestCard* shownCard : page->cards()) {
-        auto* heading = shownCard->findChild<SymbolHeading*>(QStringLiteral("testHeading"));
-        ASSERT_TRUE(heading);
-        titles << heading->title();
-        EXPECT_EQ(heading->subtitle(), testSummary(shownCard->test()));
-        EXPECT_EQ(heading->subtitleLines().join(QLatin1Char(' ')), testSummary(shownCard->test()));
-        EXPECT_EQ(shownCard->pill()->text(), QStringLiteral("Da provare"));
+        const SymbolHeading& heading = shownCard->heading();
+        titles << heading.title();
+        EXPECT_EQ(heading.subtitle(), testSummary(shownCard->test()));
+        EXPECT_EQ(shownCard->shownSubtitleLines().join(QLatin1Char(' ')), testSummary(shownCard->test()));
+        EXPECT_EQ(shownCard->pillText(), QStringLiteral("Da provare"));
+        EXPECT_EQ(shownCard->pillStatus(), RodadStatus::unknown);
+        EXPECT_EQ(shownCard->accessibleName(), heading.title() + QStringLiteral(", Da provare"));
+        EXPECT_EQ(shownCard->accessibleDescription(), testSummary(shownCard->test()));
         EXPECT_EQ(shownCard->startButton()->text(), QStringLiteral("Avvia test\u2026"));
         EXPECT_EQ(shownCard->noteField()->placeholderText(), QStringLiteral("Nota facoltativa, comparirà nel report"));
         EXPECT_EQ(shownCard->noteField()->accessibleName(), QStringLiteral("Nota"));
@@ -92,16 +95,103 @@ TEST_F(TestsPageFixture, ElevenCardsInCatalogueOrder)
                   (QStringList{QStringLiteral("Da provare"), QStringLiteral("Funziona"), QStringLiteral("Difetto"),
                                QStringLiteral("Non applicabile")}));
         EXPECT_LE(shownCard->resultPicker()->width(), TestCard::kPickerMaximumWidth);
-        EXPECT_EQ(heading->symbol(), testSymbol(shownCard->test()));
-        EXPECT_EQ(heading->frameWidth(), 32);
-        // The heading takes the room the pill leaves.
-        EXPECT_EQ(heading->geometry().right() + 12 + 1, shownCard->pill()->geometry().left());
+        EXPECT_EQ(heading.symbol(), testSymbol(shownCard->test()));
+        EXPECT_EQ(heading.frameWidth(), 32);
+        // The heading takes the room the pill leaves; the pill sits at the card's padding.
+        EXPECT_EQ(shownCard->headingRect().right() + 12 + 1, shownCard->pillRect().left());
+        EXPECT_EQ(shownCard->pillRect().right() + 1 + TestCard::kPadding, shownCard->width());
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Tastiera"), QStringLiteral("Trackpad"), QStringLiteral("Schermo"),
                                    QStringLiteral("Altoparlanti"), QStringLiteral("Microfono"),
                                    QStringLiteral("Fotocamera"), QStringLiteral("Touch ID"),
                                    QStringLiteral("Wi\u2011Fi"), QStringLiteral("Bluetooth"), QStringLiteral("Porte"),
                                    QStringLiteral("Ricarica")}));
+}
+
+// The button, the picker and the note field stay inside their card at any pane width the
+// page gets: side by side where they fit, else the picker goes below the button.
+TEST(TestsPageLayout, ActionRowFitsOrWrapsInsideTheCard)
+{
+    struct Case {
+        int paneWidth;
+        bool sideBySide;
+    };
+    const Case cases[] = {{900, true}, {640, true}, {520, false}};
+    const std::unique_ptr<RodadModel> model = emptyModel();
+    setResult(*model, TestID::wifi, TestResult::notApplicable);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paneWidth);
+        const ShownTestsPage shown(*model, makeTestView, c.paneWidth, 900);
+        const QWidget* viewport = shown.page->viewport();
+        for (TestCard* card : shown.page->cards()) {
+            SCOPED_TRACE(card->objectName().toStdString());
+            const QRect content = card->rect().adjusted(TestCard::kPadding, TestCard::kPadding, -TestCard::kPadding,
+                                                        -TestCard::kPadding);
+            // The card itself is inside the pane, not cut at its right.
+            EXPECT_LE(card->mapTo(viewport, QPoint(card->width(), 0)).x(), viewport->width());
+            const QRect button = card->startButton()->geometry();
+            const QRect picker = card->resultPicker()->geometry();
+            const QRect note = card->noteField()->geometry();
+            for (const QRect& part : {card->headingRect(), card->pillRect(), button, picker, note})
+                EXPECT_TRUE(content.contains(part)) << part.x() << "," << part.y() << " " << part.width() << "x"
+                                                    << part.height() << " in " << content.width();
+            // As wide as it asks, up to its maximum and the card's content.
+            EXPECT_EQ(picker.width(), std::min({card->resultPicker()->sizeHint().width(),
+                                                TestCard::kPickerMaximumWidth, content.width()}));
+            EXPECT_EQ(picker.height(), card->resultPicker()->sizeHint().height());
+            EXPECT_FALSE(button.intersects(picker));
+            EXPECT_GT(button.top(), card->headingRect().bottom());
+            if (c.sideBySide) {
+                EXPECT_EQ(picker.left(), button.right() + 1 + TestCard::kGap);
+                // Centred on one line, to the pixel.
+                EXPECT_LE(std::abs(button.top() + button.bottom() - picker.top() - picker.bottom()), 1);
+            } else {
+                EXPECT_EQ(picker.left(), button.left());
+                EXPECT_EQ(picker.top(), button.bottom() + 1 + TestCard::kSpacing);
+            }
+            EXPECT_EQ(note.top(), std::max(button.bottom(), picker.bottom()) + 1 + TestCard::kSpacing);
+            // The card is as tall as it says for its width, and that is where its content ends.
+            EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
+            EXPECT_EQ(card->height(), note.bottom() + 1 + TestCard::kPadding);
+        }
+    }
+}
+
+// A summary wider than its heading wraps, and the card grows to hold its lines.
+TEST(TestsPageLayout, HeadingWrapsAndTheCardGrows)
+{
+    const std::unique_ptr<RodadModel> model = emptyModel();
+    const ShownTestsPage wide(*model, makeTestView, 900, 900);
+    const ShownTestsPage narrow(*model, makeTestView, 520, 900);
+    const auto trackpad = [](const ShownTestsPage& shown) {
+        return shown.page->cards().at(static_cast<std::size_t>(TestID::trackpad));
+    };
+    const QStringList wideLines = trackpad(wide)->shownSubtitleLines();
+    const QStringList narrowLines = trackpad(narrow)->shownSubtitleLines();
+    EXPECT_EQ(wideLines.size(), 1);
+    ASSERT_GT(narrowLines.size(), 1);
+    EXPECT_EQ(narrowLines.join(QLatin1Char(' ')), testSummary(TestID::trackpad));
+    const SymbolHeading& heading = trackpad(narrow)->heading();
+    EXPECT_GT(trackpad(narrow)->headingRect().height(), trackpad(wide)->headingRect().height());
+    EXPECT_GE(trackpad(narrow)->headingRect().height(), heading.height(trackpad(narrow)->headingRect().width()));
+    EXPECT_GT(trackpad(narrow)->startButton()->y(), trackpad(wide)->startButton()->y());
+    // Every line is drawn: ink reaches below where one line of summary would end.
+    TestCard* card = trackpad(narrow);
+    QImage image(card->size(), QImage::Format_ARGB32);
+    card->render(&image);
+    const QRect area = card->headingRect();
+    const int textLeft = area.left() + heading.frameWidth() + SymbolHeading::kGap;
+    // The panel between the heading and the button holds nothing.
+    const QRgb panel = image.pixel(textLeft, area.bottom() + TestCard::kSpacing / 2);
+    int lastInk = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = textLeft; x <= area.right(); ++x) {
+            if (image.pixel(x, y) != panel)
+                lastInk = y;
+        }
+    }
+    const int oneLine = trackpad(wide)->headingRect().height();
+    EXPECT_GT(lastInk, area.top() + oneLine);
 }
 
 TEST_F(TestsPageFixture, PickerWritesOneChangeAndThePageFollowsAtOnce)
@@ -128,8 +218,9 @@ TEST_F(TestsPageFixture, PickerWritesOneChangeAndThePageFollowsAtOnce)
         expected[3] = c.result;
         EXPECT_EQ(results(*model), expected);
         EXPECT_EQ(model->tests().entries[3].note, QStringLiteral("gracchia a sinistra"));
-        EXPECT_EQ(speakers->pill()->text(), label);
-        EXPECT_EQ(speakers->pill()->status(), c.status);
+        EXPECT_EQ(speakers->pillText(), label);
+        EXPECT_EQ(speakers->pillStatus(), c.status);
+        EXPECT_EQ(speakers->accessibleName(), QStringLiteral("Altoparlanti, ") + label);
         EXPECT_EQ(page->counterPill()->text(), c.result == TestResult::failed ? QStringLiteral("1 con difetto")
                                                : c.result == TestResult::notTested ? QStringLiteral("11 da provare")
                                                                                    : QStringLiteral("10 da provare"));
@@ -145,13 +236,13 @@ TEST_F(TestsPageFixture, CardFollowsResultsWrittenElsewhere)
     setResult(*model, TestID::touchID, TestResult::passed);
     TestCard* touchID = card(TestID::touchID);
     EXPECT_EQ(touchID->resultPicker()->currentIndex(), 1);
-    EXPECT_EQ(touchID->pill()->text(), QStringLiteral("Funziona"));
+    EXPECT_EQ(touchID->pillText(), QStringLiteral("Funziona"));
     // Following the model writes nothing back.
     QSignalSpy changes(model.get(), &RodadModel::testsChanged);
     model->setTests(FunctionalTests());
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(touchID->resultPicker()->currentIndex(), 0);
-    EXPECT_EQ(touchID->pill()->text(), QStringLiteral("Da provare"));
+    EXPECT_EQ(touchID->pillText(), QStringLiteral("Da provare"));
 }
 
 TEST_F(TestsPageFixture, NoteIsStoredAsTypedOneChangePerKeyAndKeepsFocus)
@@ -196,7 +287,7 @@ TEST_F(TestsPageFixture, TestWithoutEntryChangesNothing)
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(model->tests(), tests);
     EXPECT_EQ(camera->resultPicker()->currentIndex(), 0);
-    EXPECT_EQ(camera->pill()->text(), QStringLiteral("Da provare"));
+    EXPECT_EQ(camera->pillText(), QStringLiteral("Da provare"));
     EXPECT_EQ(camera->noteField()->text(), QString());
 }
 
