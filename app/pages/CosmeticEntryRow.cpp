@@ -4,7 +4,7 @@
 #include "app/brand/SystemColors.h"
 #include "app/components/StatusStyle.h"
 #include "app/pages/ConditionPicker.h"
-#include "app/pages/NoteField.h"
+#include "app/components/PlaceholderField.h"
 #include "app/pages/PageLabels.h"
 
 #include <QEvent>
@@ -41,7 +41,7 @@ CosmeticEntryRow::CosmeticEntryRow(const CosmeticEntry& entry, QWidget* parent)
       m_title(entry.title, styleFont(TextStyle::body).resolve(font())),
       m_hint(entry.hint, styleFont(TextStyle::caption).resolve(font())),
       m_picker(new ConditionPicker(this)),
-      m_note(new NoteField(entry.note, this))
+      m_note(new PlaceholderField(entry.note, this))
 {
     setObjectName(QStringLiteral("cosmeticEntryRow"));
     setAccessibleName(entry.title);

@@ -3,7 +3,6 @@
 #include "app/brand/AppStyle.h"
 #include "app/components/StatusPillFace.h"
 #include "app/pages/ConditionPicker.h"
-#include "app/pages/NoteField.h"
 #include "engine/CosmeticAssessment.h"
 
 #include <QApplication>
@@ -200,47 +199,6 @@ TEST(ConditionPicker, LooksAsAPlainComboBox)
             images[i] = rendered(*boxes[i]);
         }
         EXPECT_EQ(picker.currentText(), conditionLabel(c.condition));
-        EXPECT_EQ(worstDifference(images[0], images[1]), 0);
-    }
-}
-
-TEST(NoteField, LooksAsAPlainLineEdit)
-{
-    AppStyle style;
-    const QString placeholder = QStringLiteral("Nota facoltativa, comparirà nel report");
-    struct Case {
-        const char* name;
-        QString text;
-        int width;
-        int pointSize;
-        bool enabled;
-    };
-    const Case cases[] = {
-        {"placeholder", QString(), 420, 0, true},
-        {"placeholder, larger font", QString(), 420, 17, true},
-        {"placeholder, disabled", QString(), 420, 0, false},
-        // Cut with an ellipsis by the line edit.
-        {"placeholder, narrow", QString(), 120, 0, true},
-        {"text", QStringLiteral("Graffio sul coperchio"), 420, 0, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        NoteField field(c.text);
-        QLineEdit plain(c.text);
-        QImage images[2];
-        QLineEdit* fields[2] = {&field, &plain};
-        for (int i = 0; i < 2; ++i) {
-            fields[i]->setStyle(&style);
-            fields[i]->setPlaceholderText(placeholder);
-            if (c.pointSize > 0) {
-                QFont font = fields[i]->font();
-                font.setPointSize(c.pointSize);
-                fields[i]->setFont(font);
-            }
-            fields[i]->setEnabled(c.enabled);
-            fields[i]->resize(c.width, fields[i]->sizeHint().height());
-            images[i] = rendered(*fields[i]);
-        }
         EXPECT_EQ(worstDifference(images[0], images[1]), 0);
     }
 }
