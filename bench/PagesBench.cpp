@@ -107,7 +107,9 @@ void buildPage(benchmark::State& state, SidebarSection section, bool paint)
         benchmark::DoNotOptimize(page);
         state.PauseTiming();
         delete page;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the event loop would have delivered between two visits; left queued, the
+        // list grows with every iteration and each later post and delete scans it.
+        QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
     }
     state.counters["build_ms"] = benchmark::Counter(building, benchmark::Counter::kAvgIterations);
