@@ -1,4 +1,5 @@
 #include "app/components/CapsuleButton.h"
+#include "support/ImageDifference.h"
 
 #include <QImage>
 #include <QPainter>
@@ -9,21 +10,6 @@
 using namespace rodad;
 
 namespace {
-
-// The largest difference of one colour channel between two images of one size.
-int worstChannel(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor one = a.pixelColor(x, y);
-            const QColor other = b.pixelColor(x, y);
-            worst = std::max({worst, std::abs(one.red() - other.red()), std::abs(one.green() - other.green()),
-                              std::abs(one.blue() - other.blue())});
-        }
-    }
-    return worst;
-}
 
 // On screen the capsule comes from a picture drawn once per size and colours; through a
 // painter that cannot take pictures (a recording, a PDF) its path is drawn in place. Both
@@ -67,8 +53,8 @@ TEST(CapsuleButton, CapsuleFromAPictureLooksAsThePathDrawnInPlace)
         // Something was drawn, and the two agree to a step of colour at the curved edges.
         QImage blank(button.size(), QImage::Format_ARGB32_Premultiplied);
         blank.fill(Qt::white);
-        EXPECT_GT(worstChannel(shown, blank), 8);
-        EXPECT_LE(worstChannel(shown, drawn), 2);
+        EXPECT_GT(fixtures::worstChannelDifference(shown, blank), 8);
+        EXPECT_LE(fixtures::worstChannelDifference(shown, drawn), 2);
     }
 }
 

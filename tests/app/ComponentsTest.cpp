@@ -7,6 +7,7 @@
 #include "app/components/RingGauge.h"
 #include "app/components/StatusPill.h"
 #include "app/components/StatusRow.h"
+#include "support/ImageDifference.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -213,15 +214,6 @@ TEST(Panel, CutFromItsCornersItMatchesTheWholeShapeDrawn)
         reference.drawPath(shape);
         reference.end();
 
-        int worst = 0;
-        for (int y = 0; y < cut.height(); ++y) {
-            for (int x = 0; x < cut.width(); ++x) {
-                const QColor a = cut.pixelColor(x, y);
-                const QColor b = whole.pixelColor(x, y);
-                worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                                  std::abs(a.blue() - b.blue())});
-            }
-        }
-        EXPECT_LE(worst, 3) << c.rect.width() << "x" << c.rect.height();
+        EXPECT_LE(fixtures::worstChannelDifference(cut, whole), 3) << c.rect.width() << "x" << c.rect.height();
     }
 }

@@ -4,6 +4,7 @@
 #include "app/components/StatusPillFace.h"
 #include "app/pages/ConditionPicker.h"
 #include "engine/CosmeticAssessment.h"
+#include "support/ImageDifference.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,21 +23,6 @@
 using namespace rodad;
 
 namespace {
-
-// The largest difference of any colour channel between two images of one size.
-int worstDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return worst;
-}
 
 QImage blank(QSize size)
 {
@@ -104,7 +90,7 @@ TEST(AppStyle, ComboBoxesLookAsFusionDrawsThem)
             QPainter painter(&images[i]);
             styles[i]->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
         }
-        EXPECT_EQ(worstDifference(images[0], images[1]), 0);
+        EXPECT_EQ(fixtures::worstChannelDifference(images[0], images[1]), 0);
     }
 }
 
@@ -161,8 +147,8 @@ TEST(AppStyle, ScrollBarThumbsAreWholeCapsules)
         style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, nullptr);
         painter.end();
         const QImage whole = wholeThumb(style, option, c.size);
-        EXPECT_GT(worstDifference(whole, blank(c.size)), 0) << "no thumb drawn";
-        EXPECT_EQ(worstDifference(cut, whole), 0);
+        EXPECT_GT(fixtures::worstChannelDifference(whole, blank(c.size)), 0) << "no thumb drawn";
+        EXPECT_EQ(fixtures::worstChannelDifference(cut, whole), 0);
     }
 }
 
@@ -199,7 +185,7 @@ TEST(ConditionPicker, LooksAsAPlainComboBox)
             images[i] = rendered(*boxes[i]);
         }
         EXPECT_EQ(picker.currentText(), conditionLabel(c.condition));
-        EXPECT_EQ(worstDifference(images[0], images[1]), 0);
+        EXPECT_EQ(fixtures::worstChannelDifference(images[0], images[1]), 0);
     }
 }
 
@@ -242,9 +228,9 @@ TEST(StatusPillFace, CutFromAPictureItLooksAsDrawnWhole)
 
         QImage empty(canvas, QImage::Format_ARGB32_Premultiplied);
         empty.fill(c.background);
-        EXPECT_GT(worstDifference(whole, empty), 0) << "no pill drawn";
+        EXPECT_GT(fixtures::worstChannelDifference(whole, empty), 0) << "no pill drawn";
         // Blending the picture rounds once more than filling the shape directly.
-        EXPECT_LE(worstDifference(cut, whole), 2);
+        EXPECT_LE(fixtures::worstChannelDifference(cut, whole), 2);
     }
 }
 
