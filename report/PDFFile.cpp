@@ -10,11 +10,13 @@
 
 namespace rodad {
 
-namespace {
-
-bool drawInto(QIODevice& device, int pageCount, const std::function<void(QPainter&, int)>& drawPage,
-              const PDFInfo& info)
+std::optional<QByteArray> drawnPDF(int pageCount, const std::function<void(QPainter&, int)>& drawPage,
+                                   const PDFInfo& info)
 {
+    QByteArray drawn;
+    QBuffer device(&drawn);
+    if (!device.open(QIODevice::WriteOnly))
+        return std::nullopt;
     QPdfWriter writer(&device);
     writer.setTitle(info.title);
     writer.setCreator(info.creator);
@@ -23,31 +25,28 @@ bool drawInto(QIODevice& device, int pageCount, const std::function<void(QPainte
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&writer))
-        return false;
+        return std::nullopt;
     for (int i = 0; i < pageCount; ++i) {
         if (i > 0 && !writer.newPage())
-            return false;
+            return std::nullopt;
         painter.save();
         drawPage(painter, i);
         painter.restore();
     }
-    return painter.end();
+    if (!painter.end())
+        return std::nullopt;
+    return drawn;
 }
-
-} // namespace
 
 bool writePDFFile(const QString& path, int pageCount, const std::function<void(QPainter&, int)>& drawPage,
                   const PDFInfo& info)
 {
-    QByteArray drawn;
-    QBuffer device(&drawn);
-    if (!device.open(QIODevice::WriteOnly) || !drawInto(device, pageCount, drawPage, info))
+    const std::optional<QByteArray> drawn = drawnPDF(pageCount, drawPage, info);
+    if (!drawn)
         return false;
-    device.close();
-
-    std::optional<QByteArray> finished = finishedQtPDF(drawn, info.author);
+    std::optional<QByteArray> finished = finishedQtPDF(*drawn, info.author);
     if (!finished)
-        finished = finishedWithQPDF(drawn, info);
+        finished = finishedWithQPDF(*drawn, info);
     if (!finished)
         return false;
     QSaveFile file(path);

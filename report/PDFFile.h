@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -18,6 +20,11 @@ struct PDFInfo {
 // A4 page in PDF points.
 inline constexpr double kPageWidth = 595.28;
 inline constexpr double kPageHeight = 841.89;
+
+// The file exactly as Qt's PDF engine writes pageCount A4 pages with this title and
+// creator, before finishing; nothing when the engine fails.
+std::optional<QByteArray> drawnPDF(int pageCount, const std::function<void(QPainter&, int)>& drawPage,
+                                   const PDFInfo& info);
 
 // Draws pageCount A4 pages (drawPage gets a painter in PDF points, origin top-left)
 // in memory, sets every page's media box to exactly 595.28 × 841.89 points and the

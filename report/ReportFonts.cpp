@@ -48,11 +48,11 @@ const PrintFamilies& printFamilies()
     static const PrintFamilies families = [] {
         loadApplicationFonts();
         const QString inter = preparedFamily(
-            QStringLiteral("Inter"), QStringLiteral("/usr/share/fonts/opentype/inter/"),
+            QStringLiteral("Inter"), kInterFontFolder,
             {QStringLiteral("Inter-Regular.otf"), QStringLiteral("Inter-Medium.otf"),
              QStringLiteral("Inter-SemiBold.otf"), QStringLiteral("Inter-Bold.otf")});
         const QString mono =
-            preparedFamily(QStringLiteral("DejaVu Sans Mono"), QStringLiteral("/usr/share/fonts/truetype/dejavu/"),
+            preparedFamily(QStringLiteral("DejaVu Sans Mono"), kDejaVuFontFolder,
                            {QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVuSansMono-Bold.ttf")});
         return PrintFamilies{inter.isEmpty() ? interfaceFamily() : inter, mono.isEmpty() ? monospaceFamily() : mono};
     }();

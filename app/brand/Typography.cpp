@@ -8,9 +8,6 @@ namespace rodad {
 
 namespace {
 
-const QString kInterFolder = QStringLiteral("/usr/share/fonts/opentype/inter/");
-const QString kDejaVuFolder = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
-
 // Qt's point sizes assume 96 logical dots per inch; the interface measures in
 // device-independent pixels, which is what the Mac calls points.
 constexpr double kQtPointsPerPixel = 72.0 / 96.0;
@@ -51,10 +48,10 @@ QStringList loadApplicationFonts()
         for (const char* weight : {"Regular", "Italic", "Medium", "MediumItalic", "SemiBold", "SemiBoldItalic",
                                    "Bold", "BoldItalic", "Light"})
             interFiles << QStringLiteral("Inter-%1.otf").arg(QLatin1String(weight));
-        QString inter = ensure(QStringLiteral("Inter"), kInterFolder, interFiles);
-        const QString dejaVu = ensure(QStringLiteral("DejaVu Sans"), kDejaVuFolder,
+        QString inter = ensure(QStringLiteral("Inter"), kInterFontFolder, interFiles);
+        const QString dejaVu = ensure(QStringLiteral("DejaVu Sans"), kDejaVuFontFolder,
                                       {QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSans-Bold.ttf")});
-        const QString mono = ensure(QStringLiteral("DejaVu Sans Mono"), kDejaVuFolder,
+        const QString mono = ensure(QStringLiteral("DejaVu Sans Mono"), kDejaVuFontFolder,
                                     {QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVuSansMono-Bold.ttf")});
 
         if (inter.isEmpty())

@@ -9,6 +9,10 @@ namespace rodad {
 // Named text sizes of the interface (points = device-independent pixels).
 enum class TextStyle { largeTitle, title, title2, title3, headline, body, callout, subheadline, footnote, caption };
 
+// Where the font packages put their files.
+inline const QString kInterFontFolder = QStringLiteral("/usr/share/fonts/opentype/inter/");
+inline const QString kDejaVuFontFolder = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+
 // Makes Inter, DejaVu Sans (for the few glyphs Inter lacks) and DejaVu Sans Mono from
 // the installed font packages available to the application, adding the packages' files
 // when the font database does not list a family yet, and makes Inter the application

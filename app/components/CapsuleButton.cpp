@@ -9,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 #include <cmath>
 
@@ -34,23 +33,13 @@ void drawCapsule(QPainter& painter, const QRectF& area, const QColor& fill, cons
 // most of a button's paint, and a window shows the same few buttons again and again.
 QPixmap capsulePicture(const QSize& size, const QColor& fill, const QColor& border, double ratio)
 {
-    const QString key = QStringLiteral("rodad-capsule/%1x%2/%3/%4/%5")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(fill.rgba())
-                            .arg(border.isValid() ? border.rgba() : 0)
-                            .arg(qRound(ratio * 100));
-    QPixmap picture;
-    if (QPixmapCache::find(key, &picture))
-        return picture;
-    picture = QPixmap(size * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    drawCapsule(painter, QRectF(QPointF(0, 0), QSizeF(size)), fill, border);
-    painter.end();
-    QPixmapCache::insert(key, picture);
-    return picture;
+    QByteArray key("capsule:");
+    key += QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()) + ':'
+           + QByteArray::number(fill.rgba()) + ':' + QByteArray::number(border.isValid() ? border.rgba() : 0) + '@'
+           + QByteArray::number(ratio);
+    return cachedPicture(key, size, ratio, [&](QPainter& painter) {
+        drawCapsule(painter, QRectF(QPointF(0, 0), QSizeF(size)), fill, border);
+    });
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 #include "report/PDFFinishing.h"
 
-#include <QBuffer>
-#include <QPageSize>
+#include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <poppler-qt6.h>
 #include <qpdf/QPDF.hh>
@@ -25,21 +23,9 @@ const PDFInfo kInfo{QStringLiteral("Report di verifica VXR-20250303-AB3K"), QStr
 // streams), a filled shape and an image.
 QByteArray drawnByQt()
 {
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&device);
-    writer.setTitle(kInfo.title);
-    writer.setCreator(kInfo.creator);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
-    for (int page = 0; page < 2; ++page) {
-        if (page > 0)
-            writer.newPage();
+    const std::optional<QByteArray> drawn = drawnPDF(2, [&image](QPainter& painter, int page) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSizeF(12);
         font.setBold(page == 1);
@@ -47,9 +33,8 @@ QByteArray drawnByQt()
         painter.drawText(QPointF(40, 60), QStringLiteral("Pagina %1 · perché (sì)").arg(page + 1));
         painter.fillRect(QRectF(100, 100, 50, 10), Qt::black);
         painter.drawImage(QRectF(40, 140, 40, 20), image);
-    }
-    painter.end();
-    return bytes;
+    }, kInfo);
+    return drawn.value_or(QByteArray());
 }
 
 struct Finished {
