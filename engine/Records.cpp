@@ -129,8 +129,15 @@ RodadStatus SystemSnapshot::startupStatus() const
     return anyMissing ? RodadStatus::warning : RodadStatus::ok;
 }
 
+bool SystemSnapshot::locksRead() const
+{
+    return std::any_of(locks.begin(), locks.end(), [](const RodadItem& item) { return item.status != RodadStatus::unknown; });
+}
+
 QString SystemSnapshot::locksSummary() const
 {
+    if (!locksRead())
+        return QStringLiteral("Non rilevati");
     const auto active = std::count_if(locks.begin(), locks.end(),
                                       [](const RodadItem& item) { return item.status == RodadStatus::problem; });
     if (active == 1)

@@ -113,8 +113,11 @@ struct SystemSnapshot {
     std::vector<StartupItem> thirdPartyStartupItems() const;
     // Unknown when the items could not be read; warning when any program is missing.
     RodadStatus startupStatus() const;
+    // False when no lock reading could be made (every item unknown, or none): the locks
+    // were not checked, which must never read as clear.
+    bool locksRead() const;
     // "Nessun blocco", "1 blocco attivo", "2 blocchi attivi", or "Nessun blocco, account da
-    // scollegare" when an account is still signed in.
+    // scollegare" when an account is still signed in; "Non rilevati" when nothing was read.
     QString locksSummary() const;
     // "Nessun avviso", "1 avviso", "3 avvisi": the settings at warning or worse.
     QString securitySummary() const;

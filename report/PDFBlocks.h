@@ -3,6 +3,7 @@
 #include "engine/Grading.h"
 #include "engine/Records.h"
 #include "engine/RodadStatus.h"
+#include "report/PDFFile.h"
 #include "report/ReportFlow.h"
 #include "report/ReportLayout.h"
 
@@ -15,6 +16,9 @@ namespace rodad {
 
 // Text style of the report in its one family; colour invalid means the page's ink.
 layout::TextStyle printStyle(double size, QFont::Weight weight = QFont::Normal, const QColor& colour = QColor());
+
+// Room for the content inside a section's box, which is padded 10 points at each side.
+inline constexpr double kSectionContentWidth = kContentWidth - 2 * 10;
 
 // A titled section: the title in blue capitals with an optional grey tag on the right,
 // then the rows in a rounded grey box across the whole width.

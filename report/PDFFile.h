@@ -20,6 +20,8 @@ struct PDFInfo {
 // A4 page in PDF points.
 inline constexpr double kPageWidth = 595.28;
 inline constexpr double kPageHeight = 841.89;
+// Between the report page's side margins of 40 points.
+inline constexpr double kContentWidth = kPageWidth - 2 * 40;
 
 // The file exactly as Qt's PDF engine writes pageCount A4 pages with this title and
 // creator, before finishing; nothing when the engine fails.

@@ -126,15 +126,15 @@ FlowContent ReportDetailsPage::flow() const
                          {padded(text(document.notes, printStyle(8.5), {kNoteLines}), QMarginsF(0, 3, 0, 3))}}
                   .node();
     const QString operatorName = document.shop.operatorName;
-    const NodePtr performedBy =
-        operatorName.isEmpty() ? nullptr
-                               : text(QStringLiteral("Verifica eseguita da ") + operatorName,
-                                      printStyle(8.5, QFont::Normal, reportSecondary()), {2});
+    const FlowBlock performedBy =
+        operatorName.isEmpty() ? wholeBlock(nullptr)
+                               : textBlock(QStringLiteral("Verifica eseguita da ") + operatorName,
+                                           printStyle(8.5, QFont::Normal, reportSecondary()), kContentWidth);
 
     return {12,
             {PDFSection{QStringLiteral("Sicurezza"), kDetected, itemRows(document.snapshot.security)}.block(),
              PDFSection{QStringLiteral("Avvio e app"), kDetected, startupAndApps}.block(),
-             cosmeticSection(document).block(), wholeBlock(notes), wholeBlock(performedBy)}};
+             cosmeticSection(document).block(), wholeBlock(notes), performedBy}};
 }
 
 } // namespace rodad

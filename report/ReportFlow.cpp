@@ -99,6 +99,33 @@ FlowBlock wholeBlock(NodePtr node)
     return {std::move(node), 0, {}};
 }
 
+std::vector<NodePtr> lineParts(const QString& content, const TextStyle& style, double width,
+                               const QMarginsF& padding)
+{
+    std::vector<NodePtr> parts;
+    if (content.isEmpty())
+        return parts;
+    const QStringList lines = wrappedLines(content, style, width);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QMarginsF margins(padding.left(), i == 0 ? padding.top() : 0, padding.right(),
+                                i == lines.size() - 1 ? padding.bottom() : 0);
+        parts.push_back(padded(text(lines[i], style), margins));
+    }
+    return parts;
+}
+
+FlowBlock textBlock(const QString& content, const TextStyle& style, double width)
+{
+    std::vector<NodePtr> lines = lineParts(content, style, width);
+    if (lines.empty())
+        return wholeBlock(nullptr);
+    auto part = [lines](int first, int end) {
+        return vstack(0, HAlign::leading, std::vector<NodePtr>(lines.begin() + first, lines.begin() + end));
+    };
+    const int count = int(lines.size());
+    return {part(0, count), count, part};
+}
+
 NodePtr FlowContent::node() const
 {
     std::vector<NodePtr> nodes;

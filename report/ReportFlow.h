@@ -22,6 +22,15 @@ struct FlowBlock {
 // A block that never breaks.
 FlowBlock wholeBlock(NodePtr node);
 
+// A free text as one node per line at that width, so that it may continue on the next
+// page between any two lines; the padding's top goes above the first line, its bottom
+// below the last, its sides beside every line. Nothing for an empty text.
+std::vector<NodePtr> lineParts(const QString& content, const TextStyle& style, double width,
+                               const QMarginsF& padding = {});
+
+// A block of a free text that breaks between its lines.
+FlowBlock textBlock(const QString& content, const TextStyle& style, double width);
+
 // The content of one page kind: its blocks, top to bottom, and the space between them.
 struct FlowContent {
     double spacing = 0;

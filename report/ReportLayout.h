@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -71,6 +72,10 @@ struct TextOptions {
 
 // Wrapping text in one style.
 NodePtr text(const QString& content, const TextStyle& style, TextOptions options = {});
+
+// The lines the text wraps into at that width, as a text node would show them without a
+// line limit; a blank line is a single space, so it keeps its height.
+QStringList wrappedLines(const QString& content, const TextStyle& style, double width);
 
 // Stacks skip null children, so optional parts can be left out in place.
 NodePtr vstack(double spacing, HAlign align, std::vector<NodePtr> children);

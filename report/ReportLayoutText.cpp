@@ -23,16 +23,28 @@ const QPaintDevice& pointDevice()
     return device;
 }
 
+QString preparedText(const QString& content, const TextStyle& style)
+{
+    QString prepared = style.upperCase ? content.toUpper() : content;
+    prepared.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    prepared.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return prepared;
+}
+
+QTextOption wrappingOption()
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    return option;
+}
+
 class TextNode final : public Node {
 public:
     TextNode(const QString& content, const TextStyle& style, TextOptions options)
-        : m_style(style), m_options(options), m_font(fontFor(style))
+        : m_text(preparedText(content, style)), m_style(style), m_options(options), m_font(fontFor(style))
     {
-        QString prepared = style.upperCase ? content.toUpper() : content;
-        prepared.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-        prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        prepared.replace(QLatin1Char('\r'), QChar::LineSeparator);
-        m_text = prepared;
     }
 
     QSizeF measure(double width) const override { return laidOut(width).size; }
@@ -72,10 +84,7 @@ private:
     std::unique_ptr<QTextLayout> makeLayout(const QString& content) const
     {
         auto layout = std::make_unique<QTextLayout>(content, m_font, &pointDevice());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        option.setUseDesignMetrics(true);
-        layout->setTextOption(option);
+        layout->setTextOption(wrappingOption());
         return layout;
     }
 
@@ -205,6 +214,24 @@ QFont fontFor(const TextStyle& style)
 NodePtr text(const QString& content, const TextStyle& style, TextOptions options)
 {
     return std::make_shared<TextNode>(content, style, options);
+}
+
+QStringList wrappedLines(const QString& content, const TextStyle& style, double width)
+{
+    const QString prepared = preparedText(content, style);
+    QTextLayout layout(prepared, fontFor(style), &pointDevice());
+    layout.setTextOption(wrappingOption());
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1.0));
+        QString shown = prepared.mid(line.textStart(), line.textLength());
+        while (!shown.isEmpty() && (shown.back().isSpace() || shown.back() == QChar::LineSeparator))
+            shown.chop(1);
+        lines << (shown.isEmpty() ? QStringLiteral(" ") : shown);
+    }
+    layout.endLayout();
+    return lines;
 }
 
 } // namespace rodad::layout

@@ -8,6 +8,9 @@
 #include "report/ReportPalette.h"
 
 #include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace rodad {
 
@@ -15,31 +18,53 @@ using namespace layout;
 
 namespace {
 
-constexpr double kSideMargin = 40;
+constexpr double kSideMargin = (kPageWidth - kContentWidth) / 2;
 constexpr double kTopMargin = 34;
 constexpr double kBottomMargin = 28;
 constexpr double kContentGap = 16;
 constexpr double kFooterGap = 8;
 constexpr QSizeF kLogoBox(120, 44);
 
-// Long shop texts stay in the header: two lines for the name, one for each contact line.
-constexpr int kShopNameLines = 2;
-// A custom disclaimer may be long; the footer must leave the page its room.
-constexpr int kDisclaimerLines = 6;
+// Header and footer are printed on every page; each may take at most a quarter of the
+// room inside the margins, so every page keeps at least half of it for its content.
+constexpr double kMaxFrameShare = 0.25;
+constexpr double kMaxFramePartHeight = (kPageHeight - kTopMargin - kBottomMargin) * kMaxFrameShare;
 
 NodePtr oneLine(const QString& content, const TextStyle& style, HAlign align = HAlign::leading)
 {
     return text(content, style, {1, align});
 }
 
-} // namespace
-
-QSizeF headerLogoSize(const QSize& logoPixels)
+bool fitsItsShare(const NodePtr& node)
 {
-    return fittedRect(QSizeF(logoPixels), QRectF(QPointF(0, 0), kLogoBox), false).size();
+    return node->measure(kContentWidth).height() <= kMaxFramePartHeight;
 }
 
-NodePtr reportHeaderNode(const ShopProfile& shop, const QString& reportID, const QDateTime& date)
+// The largest limit in 1...most for which the node fits its share; 1 when none does.
+// More lines never make a node shorter.
+template <typename Build>
+int largestFittingLimit(int most, Build build)
+{
+    int low = 1;
+    int high = std::max(1, most);
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (fitsItsShare(build(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+const TextStyle& disclaimerStyle()
+{
+    static const TextStyle style = printStyle(6.5, QFont::Normal, reportSecondary());
+    return style;
+}
+
+NodePtr headerNode(const ShopProfile& shop, const QString& reportID, const QDateTime& date, int nameLines,
+                   int contactLines)
 {
     NodePtr logo;
     if (shop.logo && !shop.logo->isNull()) {
@@ -52,11 +77,10 @@ NodePtr reportHeaderNode(const ShopProfile& shop, const QString& reportID, const
                      kLogoBox.width(), -1, HAlign::leading);
     }
 
-    std::vector<NodePtr> shopLines{
-        text(shop.name.isEmpty() ? QStringLiteral("Report Vexo Rodad") : shop.name, printStyle(13, QFont::Bold),
-             {kShopNameLines})};
+    std::vector<NodePtr> shopLines{text(shop.name.isEmpty() ? QStringLiteral("Report Vexo Rodad") : shop.name,
+                                        printStyle(13, QFont::Bold), {nameLines})};
     for (const QString& line : shop.contactLines())
-        shopLines.push_back(oneLine(line, printStyle(8, QFont::Normal, reportSecondary())));
+        shopLines.push_back(text(line, printStyle(8, QFont::Normal, reportSecondary()), {contactLines}));
 
     TextStyle label = printStyle(8, QFont::DemiBold, reportSecondary());
     label.tracking = 1.4;
@@ -77,7 +101,13 @@ NodePtr reportHeaderNode(const ShopProfile& shop, const QString& reportID, const
     return vstack(8, HAlign::leading, {row, rule});
 }
 
-NodePtr reportFooterNode(const QString& disclaimer, int number, int total)
+NodePtr fullHeader(const ShopProfile& shop)
+{
+    // The report block is three one-line texts whatever the number and date.
+    return headerNode(shop, QStringLiteral("0"), QDateTime::currentDateTime(), 0, 0);
+}
+
+NodePtr fullFooter(const QString& disclaimer, int number, int total, int disclaimerLines = 0)
 {
     const TextStyle small = printStyle(7, QFont::Normal, reportSecondary());
     const NodePtr rule = shape(-1, 0.5, [](QPainter& painter, const QRectF& rect) {
@@ -89,8 +119,55 @@ NodePtr reportFooterNode(const QString& disclaimer, int number, int total)
     const NodePtr pageNumber =
         oneLine(QStringLiteral("Pagina %1 di %2").arg(number).arg(total), small, HAlign::trailing);
     return vstack(5, HAlign::leading,
-                  {rule, text(disclaimer, printStyle(6.5, QFont::Normal, reportSecondary()), {kDisclaimerLines}),
+                  {rule, text(disclaimer, disclaimerStyle(), {disclaimerLines}),
                    hstack(8, VAlign::center, {yielding(generator), spacer(), pageNumber})});
+}
+
+} // namespace
+
+QSizeF headerLogoSize(const QSize& logoPixels)
+{
+    return fittedRect(QSizeF(logoPixels), QRectF(QPointF(0, 0), kLogoBox), false).size();
+}
+
+NodePtr reportHeaderNode(const ShopProfile& shop, const QString& reportID, const QDateTime& date)
+{
+    const NodePtr whole = headerNode(shop, reportID, date, 0, 0);
+    if (fitsItsShare(whole))
+        return whole;
+    // Only texts too long for any header are cut, and the settings window says so.
+    for (const int contactLines : {2, 1}) {
+        const auto build = [&](int nameLines) { return headerNode(shop, reportID, date, nameLines, contactLines); };
+        const int nameLines = largestFittingLimit(int(shop.name.size()), build);
+        const NodePtr limited = build(nameLines);
+        if (fitsItsShare(limited) || contactLines == 1)
+            return limited;
+    }
+    return whole;
+}
+
+NodePtr reportFooterNode(const QString& disclaimer, int number, int total)
+{
+    const NodePtr whole = fullFooter(disclaimer, number, total);
+    if (fitsItsShare(whole))
+        return whole;
+    const int lines = int(wrappedLines(disclaimer, disclaimerStyle(), kContentWidth).size());
+    return fullFooter(disclaimer, number, total,
+                      largestFittingLimit(lines, [&](int limit) { return fullFooter(disclaimer, number, total, limit); }));
+}
+
+QString reportFrameLengthWarning(const ShopProfile& shop)
+{
+    QStringList warnings;
+    if (!fitsItsShare(fullHeader(shop))) {
+        warnings << QStringLiteral("Nome, indirizzo e contatti del negozio sono troppo lunghi per l'intestazione del "
+                                   "report: nel PDF saranno accorciati.");
+    }
+    if (!fitsItsShare(fullFooter(shop.disclaimer, 1, 1))) {
+        warnings << QStringLiteral("L'avvertenza \u00E8 troppo lunga per il pi\u00E8 di pagina del report: nel PDF "
+                                   "sar\u00E0 accorciata.");
+    }
+    return warnings.join(QLatin1Char('\n'));
 }
 
 namespace {

@@ -38,11 +38,16 @@ struct ReportFooter {
 // The same pieces from plain values.
 
 // Logo (at most 120 × 44 points), shop name or "Report Vexo Rodad" with its contact
-// lines, and on the right the report's label, number and date; a brand rule below.
+// lines (whole, within the header's share of the page), and on the right the report's label, number and date; a brand rule below.
 layout::NodePtr reportHeaderNode(const ShopProfile& shop, const QString& reportID, const QDateTime& date);
 
 // A hairline, the disclaimer, and the generator line with "Pagina n di N".
 layout::NodePtr reportFooterNode(const QString& disclaimer, int number, int total);
+
+// Header and footer show the shop's texts whole unless one of them would take more than
+// a quarter of the page; then its texts are cut to fit. The Italian sentence that tells
+// the operator which texts are cut, or nothing.
+QString reportFrameLengthWarning(const ShopProfile& shop);
 
 // A white A4 page in points: header at the top and footer at the bottom inside the
 // page margins, the content 16 points below the header, at full size. The content must

@@ -3,6 +3,7 @@
 #include "report/ReportPageFrame.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace rodad {
 
@@ -25,7 +26,14 @@ ReportSheets::ReportSheets(const ReportDocument& document)
     // The footer's height does not depend on the numbers it shows.
     const QSizeF room = reportContentRoom(m_header, reportFooterNode(m_disclaimer, 1, 1));
     for (const ReportPage& page : reportPages(document)) {
-        const layout::FlowContent content = std::visit([](const auto& kind) { return kind.flow(); }, page);
+        const layout::FlowContent content = std::visit(
+            [&room](const auto& kind) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(kind)>, ReportPhotosPage>)
+                    return kind.flow(room.height());
+                else
+                    return kind.flow();
+            },
+            page);
         for (layout::NodePtr& sheet : layout::flowOntoPages(content, room.width(), room.height()))
             m_contents.push_back(std::move(sheet));
     }

@@ -6,6 +6,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace rodad {
 
 using namespace layout;
@@ -14,10 +17,13 @@ namespace {
 
 constexpr double kBoxWidth = 251;
 constexpr double kBoxHeight = 190;
+constexpr int kRowsPerPage = 3;
+constexpr double kTitleGap = 10;
+constexpr double kCaptionGap = 3;
 
-NodePtr photoBox(const ReportPhoto& photo)
+NodePtr photoBox(const ReportPhoto& photo, const QSizeF& size)
 {
-    return shape(kBoxWidth, kBoxHeight, [photo](QPainter& painter, const QRectF& box) {
+    return shape(size.width(), size.height(), [photo](QPainter& painter, const QRectF& box) {
         painter.fillRect(box, reportFill());
         // Decoded only when drawn: building and measuring the page stays cheap.
         const QImage image = photo.image();
@@ -27,20 +33,29 @@ NodePtr photoBox(const ReportPhoto& photo)
 
 } // namespace
 
-FlowContent ReportPhotosPage::flow() const
+FlowContent ReportPhotosPage::flow(double roomHeight) const
 {
     TextStyle titleStyle = printStyle(8, QFont::Bold, printBlue());
     titleStyle.tracking = 1.1;
     const NodePtr title = text(QStringLiteral("FOTO"), titleStyle, {1});
+    const TextStyle captionStyle = printStyle(7.5, QFont::Normal, reportSecondary());
+
+    // The room left for the three boxes' heights, rounded down to a hundredth so that
+    // adding the parts up again never comes out above the room.
+    const double captionHeight = text(QStringLiteral("Foto 1"), captionStyle, {1})->measure(kBoxWidth).height();
+    const double perRow =
+        (roomHeight - title->measure(kContentWidth).height()) / kRowsPerPage - kTitleGap - kCaptionGap - captionHeight;
+    const double boxHeight = std::clamp(std::floor(perRow * 100) / 100, 1.0, kBoxHeight);
+    const QSizeF box(kBoxWidth * boxHeight / kBoxHeight, boxHeight);
+
     std::vector<NodePtr> rows;
     for (size_t row = 0; row * 2 < photos.size(); ++row) {
         std::vector<NodePtr> cells;
         for (size_t column = 0; column < 2 && row * 2 + column < photos.size(); ++column) {
             const int number = firstNumber + int(2 * row + column);
-            cells.push_back(vstack(3, HAlign::leading,
-                                   {photoBox(photos[row * 2 + column]),
-                                    text(QStringLiteral("Foto %1").arg(number),
-                                         printStyle(7.5, QFont::Normal, reportSecondary()), {1})}));
+            cells.push_back(vstack(kCaptionGap, HAlign::leading,
+                                   {photoBox(photos[row * 2 + column], box),
+                                    text(QStringLiteral("Foto %1").arg(number), captionStyle, {1})}));
         }
         rows.push_back(hstack(12, VAlign::top, cells));
     }
@@ -48,7 +63,7 @@ FlowContent ReportPhotosPage::flow() const
     const auto part = [title, rows](int first, int end) {
         std::vector<NodePtr> lines{title};
         lines.insert(lines.end(), rows.begin() + first, rows.begin() + end);
-        return vstack(10, HAlign::leading, std::move(lines));
+        return vstack(kTitleGap, HAlign::leading, std::move(lines));
     };
     return {0, {{part(0, int(rows.size())), int(rows.size()), part}}};
 }

@@ -4,6 +4,7 @@
 #include "report/ReportFlow.h"
 #include "report/ReportLayout.h"
 
+#include <limits>
 #include <vector>
 
 namespace rodad {
@@ -13,8 +14,9 @@ struct ReportPhotosPage {
     std::vector<ReportPhoto> photos;
     int firstNumber = 1;
 
-    // The page's blocks; a page too full for one sheet continues on the next.
-    layout::FlowContent flow() const;
+    // The page's blocks. Below a tall header the boxes shrink, keeping their proportions,
+    // so that three rows always fit a room of that height.
+    layout::FlowContent flow(double roomHeight = std::numeric_limits<double>::infinity()) const;
     layout::NodePtr content() const { return flow().node(); }
 };
 

@@ -14,12 +14,6 @@ const QString kDetected = QStringLiteral("Rilevato automaticamente");
 const QString kMiddleDot = QStringLiteral(" \u00B7 ");
 const QString kDash = QStringLiteral("\u2014");
 
-// Free texts wrap as far as they need, up to what one page can hold: a block taller than
-// a page could not be set without covering the footer. Reasons are short sentences that
-// may quote a value read from the Mac.
-constexpr int kReasonLines = 10;
-constexpr int kOverrideLines = 40;
-
 QString bytesOrDash(const std::optional<std::int64_t>& bytes)
 {
     return bytes ? byteCountText(*bytes) : kDash;
@@ -30,7 +24,19 @@ QString numberOrDash(const std::optional<int>& number)
     return number ? QString::number(*number) : kDash;
 }
 
-NodePtr identityAndGrade(const ReportDocument& document)
+const TextStyle& referenceStyle()
+{
+    static const TextStyle style = printStyle(8.5, QFont::Normal, reportSecondary());
+    return style;
+}
+
+QString referenceText(const ReportDocument& document)
+{
+    return document.reference.isEmpty() ? QString() : QStringLiteral("Riferimento: ") + document.reference;
+}
+
+// referenceLines: 0 shows the whole reference under the serial, −1 none.
+NodePtr identityAndGrade(const ReportDocument& document, int referenceLines)
 {
     const DeviceInfo& device = document.snapshot.device;
     TextStyle name = printStyle(17, QFont::Bold);
@@ -40,10 +46,9 @@ NodePtr identityAndGrade(const ReportDocument& document)
     const NodePtr identity = vstack(
         3, HAlign::leading,
         {text(device.marketingName, name, {2}), text(QStringLiteral("Numero di serie ") + device.serial, serial, {1}),
-         document.reference.isEmpty()
+         document.reference.isEmpty() || referenceLines < 0
              ? nullptr
-             : text(QStringLiteral("Riferimento: ") + document.reference,
-                    printStyle(8.5, QFont::Normal, reportSecondary()), {2})});
+             : text(referenceText(document), referenceStyle(), {referenceLines})});
 
     TextStyle verdict = printStyle(7.5, QFont::DemiBold, reportSecondary());
     verdict.tracking = 1.2;
@@ -53,6 +58,23 @@ NodePtr identityAndGrade(const ReportDocument& document)
                 maxWidth(text(gradeTitle(document.grade), printStyle(9, QFont::DemiBold), {0, HAlign::trailing}), 170)});
     const NodePtr grade = hstack(10, VAlign::center, {gradeTexts, PDFGradeBadge{document.grade, 54}.node()});
     return hstack(16, VAlign::top, {yielding(identity), spacer(), grade});
+}
+
+// The reference sits under the serial number while it takes at most two lines there; a
+// longer one is printed whole below the row, where it may go on over the next page.
+FlowBlock identityBlock(const ReportDocument& document)
+{
+    const NodePtr beside = identityAndGrade(document, 0);
+    const auto height = [](const NodePtr& node) { return node->measure(kContentWidth).height(); };
+    if (document.reference.isEmpty() || height(beside) <= height(identityAndGrade(document, 2)))
+        return wholeBlock(beside);
+    std::vector<NodePtr> parts{identityAndGrade(document, -1)};
+    for (NodePtr& line : lineParts(referenceText(document), referenceStyle(), kContentWidth, QMarginsF(0, 3, 0, 0)))
+        parts.push_back(std::move(line));
+    auto part = [parts](int first, int end) {
+        return vstack(0, HAlign::leading, std::vector<NodePtr>(parts.begin() + first, parts.begin() + end));
+    };
+    return {part(0, int(parts.size())), int(parts.size()), part};
 }
 
 PDFSection macSection(const ReportDocument& document)
@@ -72,9 +94,19 @@ PDFSection macSection(const ReportDocument& document)
                        PDFRow{QStringLiteral("macOS"), device.macOS, {}}.node()}};
 }
 
+const QMarginsF kReasonPadding(0, 2, 0, 2);
+
 NodePtr reasonLine(const QString& line, const TextStyle& style, int maxLines)
 {
-    return padded(text(line, style, {maxLines}), QMarginsF(0, 2, 0, 2));
+    return padded(text(line, style, {maxLines}), kReasonPadding);
+}
+
+// Typed texts and the reasons quoting them are printed whole: one part per line, so a
+// long one goes on over the next page.
+void appendWhole(std::vector<NodePtr>& lines, const QString& line, const TextStyle& style)
+{
+    for (NodePtr& part : lineParts(line, style, kSectionContentWidth, kReasonPadding))
+        lines.push_back(std::move(part));
 }
 
 PDFSection reasonsSection(const ReportDocument& document)
@@ -82,13 +114,12 @@ PDFSection reasonsSection(const ReportDocument& document)
     const GradeResult& suggested = document.suggested;
     std::vector<NodePtr> lines;
     for (const QString& reason : suggested.reasons)
-        lines.push_back(reasonLine(QStringLiteral("\u2022 ") + reason, printStyle(8.5, QFont::Normal, reportInk()),
-                                   kReasonLines));
+        appendWhole(lines, QStringLiteral("\u2022 ") + reason, printStyle(8.5, QFont::Normal, reportInk()));
     if (document.overridden) {
-        lines.push_back(reasonLine(QStringLiteral("Giudizio modificato dall'operatore (suggerito dall'app: ")
-                                       + rawValue(suggested.grade) + QStringLiteral("). Motivo: ")
-                                       + document.overrideReason,
-                                   printStyle(8.5, QFont::Medium), kOverrideLines));
+        appendWhole(lines,
+                    QStringLiteral("Giudizio modificato dall'operatore (suggerito dall'app: ") + rawValue(suggested.grade)
+                        + QStringLiteral("). Motivo: ") + document.overrideReason,
+                    printStyle(8.5, QFont::Medium));
     }
     if (suggested.pendingTests >= 1) {
         lines.push_back(reasonLine(QStringLiteral("Test funzionali non eseguiti: %1.").arg(suggested.pendingTests),
@@ -132,14 +163,25 @@ PDFSection storageSection(const StorageInfo& storage)
              .node()}};
 }
 
+// Unknown rows alone, or an empty box, would read as a Mac without locks.
+PDFSection locksSection(const SystemSnapshot& snapshot)
+{
+    std::vector<NodePtr> rows;
+    if (!snapshot.locksRead())
+        rows.push_back(PDFRow{QStringLiteral("Blocchi e account"), snapshot.locksSummary(), RodadStatus::unknown}.node());
+    for (NodePtr& row : itemRows(snapshot.locks))
+        rows.push_back(std::move(row));
+    return PDFSection{QStringLiteral("Blocchi e account"), kDetected, rows};
+}
+
 } // namespace
 
 FlowContent ReportSummaryPage::flow() const
 {
     return {14,
-            {wholeBlock(identityAndGrade(document)), macSection(document).block(), reasonsSection(document).block(),
+            {identityBlock(document), macSection(document).block(), reasonsSection(document).block(),
              batterySection(document.snapshot.battery).block(), storageSection(document.snapshot.storage).block(),
-             PDFSection{QStringLiteral("Blocchi e account"), kDetected, itemRows(document.snapshot.locks)}.block()}};
+             locksSection(document.snapshot).block()}};
 }
 
 } // namespace rodad

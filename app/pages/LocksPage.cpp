@@ -4,6 +4,7 @@
 #include "app/components/Card.h"
 #include "app/components/CardTitle.h"
 #include "app/components/Page.h"
+#include "app/components/StatusStyle.h"
 #include "app/pages/ItemListCard.h"
 #include "app/pages/LiveSlot.h"
 #include "app/pages/PageLabels.h"
@@ -27,7 +28,18 @@ QWidget* LocksPage::buildPage()
         return nullptr;
     auto* page = new Page(QStringLiteral("Blocchi e account"),
                           QStringLiteral("Quello che impedisce al nuovo proprietario di usare il Mac."));
-    page->addWidget(new ItemListCard(m_model.snapshot()->locks));
+    auto* items = new ItemListCard(m_model.snapshot()->locks);
+    if (!m_model.snapshot()->locksRead()) {
+        // Rows of unknown values alone would read as a machine without locks.
+        auto* notRead = new SymbolLabel(QStringLiteral("questionmark.circle.fill"),
+                                        QStringLiteral("Non rilevati: su questo sistema non è possibile leggere i "
+                                                       "blocchi e gli account del Mac."),
+                                        styleFont(TextStyle::body), statusColor(RodadStatus::unknown),
+                                        secondaryTextColor(items->palette()), items);
+        notRead->setObjectName(QStringLiteral("locksNotReadLabel"));
+        items->contentLayout()->insertWidget(0, notRead);
+    }
+    page->addWidget(items);
 
     auto* handOver = new Card;
     handOver->setObjectName(QStringLiteral("handOverCard"));

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "report/NotificationCenter.h"
 #include "report/ReportExport.h"
+#include "report/ReportPageFrame.h"
 #include "report/ReportView.h"
 #include "report/ShopProfile.h"
 #include "report/archive/ArchiveShortcuts.h"
@@ -68,6 +69,11 @@ SettingsView::SettingsView(ReportArchive& archive, QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 14, 20, 14);
     column->setSpacing(12);
+    // Above the fields, so it is seen while typing the text it is about.
+    m_lengthWarning = styledLabel(QString(), TextStyle::callout, content);
+    m_lengthWarning->setObjectName(QStringLiteral("reportLengthWarning"));
+    setTextColour(m_lengthWarning, systemColor(SystemColor::orange));
+    column->addWidget(m_lengthWarning);
     for (QWidget* section : {makeShopSection(), makeLogoSection(), makeReportSection(), makeArchiveSection()}) {
         section->setParent(content);
         column->addWidget(section);
@@ -81,6 +87,7 @@ SettingsView::SettingsView(ReportArchive& archive, QWidget* parent)
     // The logo is read once; afterwards only the two buttons change it.
     showLogo(ShopProfile::loadLogo());
     showLogoError(std::nullopt);
+    showLengthWarning();
 }
 
 QWidget* SettingsView::makeShopSection()
@@ -223,7 +230,15 @@ QLineEdit* SettingsView::field(const QString& key) const
 void SettingsView::storeShopText(const QString& key, const QString& text)
 {
     m_settings.setValue(key, text);
+    showLengthWarning();
     NotificationCenter::defaultCenter().post(ReportView::shopSettingsChangedNotification());
+}
+
+void SettingsView::showLengthWarning()
+{
+    m_lengthWarning->setText(reportFrameLengthWarning(ShopProfile::load()));
+    m_lengthWarning->setAccessibleName(m_lengthWarning->text());
+    m_lengthWarning->setVisible(!m_lengthWarning->text().isEmpty());
 }
 
 void SettingsView::chooseLogo()

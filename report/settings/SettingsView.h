@@ -46,6 +46,7 @@ public:
     QPushButton* removeLogoButton() const { return m_removeLogo; }
     QLabel* logoErrorLabel() const { return m_logoError; }
     QLabel* archiveCount() const { return m_count; }
+    QLabel* lengthWarning() const { return m_lengthWarning; }
 
 private:
     QWidget* makeShopSection();
@@ -56,6 +57,7 @@ private:
     void storeShopText(const QString& key, const QString& text);
     void showLogo(const std::optional<QImage>& logo);
     void showLogoError(const std::optional<QString>& error);
+    void showLengthWarning();
 
     ReportArchive& m_archive;
     QSettings m_settings;
@@ -65,6 +67,7 @@ private:
     QPlainTextEdit* m_disclaimer = nullptr;
     QCheckBox* m_autoArchive = nullptr;
     QLabel* m_count = nullptr;
+    QLabel* m_lengthWarning = nullptr;
 };
 
 } // namespace rodad

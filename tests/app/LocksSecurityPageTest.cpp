@@ -75,6 +75,42 @@ TEST(LocksSecurityPages, RowsDividersAndHandOver)
     }
 }
 
+TEST(LocksSecurityPages, LocksThatCouldNotBeReadAreNotShownAsClear)
+{
+    using S = RodadStatus;
+    struct Case {
+        const char* name;
+        std::vector<RodadStatus> statuses;
+        bool notRead;
+    };
+    const Case cases[] = {
+        {"every reading unknown", {S::unknown, S::unknown, S::unknown}, true},
+        {"no reading at all", {}, true},
+        {"one reading made", {S::unknown, S::ok, S::unknown}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemSnapshot snapshot = fixtures::macBookSnapshot();
+        snapshot.locks.resize(c.statuses.size());
+        for (size_t i = 0; i < c.statuses.size(); ++i)
+            snapshot.locks[i].status = c.statuses[i];
+        auto model = readyModel(snapshot);
+        ASSERT_TRUE(model);
+        ShownPage shownPage(SidebarSection::locks, *model);
+        QWidget* card = itemCard(shownPage.page);
+        ASSERT_TRUE(card);
+        const QList<QWidget*> notRead = shown<QWidget>(card, QStringLiteral("locksNotReadLabel"));
+        ASSERT_EQ(notRead.size(), c.notRead ? 1 : 0);
+        if (c.notRead) {
+            EXPECT_TRUE(labelTexts(card).join(QLatin1Char(' ')).contains(QStringLiteral("Non rilevati")));
+            EXPECT_GT(notRead.front()->height(), 0);
+            EXPECT_GT(notRead.front()->width(), 0);
+        }
+        // The rows stay, each with its own reading.
+        EXPECT_EQ(static_cast<std::size_t>(shown<StatusRow>(card).size()), c.statuses.size());
+    }
+}
+
 TEST(LocksSecurityPages, TitlesFollowANewAnalysis)
 {
     int analysis = 0;

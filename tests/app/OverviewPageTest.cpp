@@ -120,7 +120,11 @@ TEST(OverviewPage, TileTextsAndStatuses)
         {"one lock", locks({S::problem, S::warning}), none, Sec::locks, QStringLiteral("1 blocco attivo"), S::problem},
         {"two locks", locks({S::problem, S::ok, S::problem}), none, Sec::locks, QStringLiteral("2 blocchi attivi"),
          S::problem},
-        {"no lock items", locks({}), none, Sec::locks, QStringLiteral("Nessun blocco"), S::unknown},
+        // Nothing read is never shown as clear.
+        {"no lock items", locks({}), none, Sec::locks, QStringLiteral("Non rilevati"), S::unknown},
+        {"no lock reading", locks({S::unknown, S::unknown}), none, Sec::locks, QStringLiteral("Non rilevati"),
+         S::unknown},
+        {"one lock reading", locks({S::unknown, S::ok}), none, Sec::locks, QStringLiteral("Nessun blocco"), S::unknown},
         {"no security items", security({}), none, Sec::security, QStringLiteral("Nessun avviso"), S::unknown},
         {"info and unknown", security({S::info, S::unknown, S::ok}), none, Sec::security,
          QStringLiteral("Nessun avviso"), S::unknown},

@@ -5,6 +5,8 @@
 #include "report/ReportPalette.h"
 #include "support/QtPrint.h"
 
+#include "report/ReportPageFrame.h"
+
 #include <gtest/gtest.h>
 
 using namespace rodad;
@@ -98,10 +100,14 @@ TEST(BadInput, LongShopTextsStayInTheHeader)
     const ReportDocument document = extremeDocument();
     const auto page = drawnPage(document, 1);
     const QStringList lines = page->lines();
-    // Two lines of name, one for each contact line, then the report block intact.
+    // Texts longer than a quarter of the page can hold are cut to fit it, the name's last
+    // line ending with "…", and the settings window says so; the report block is intact.
+    EXPECT_FALSE(reportFrameLengthWarning(document.shop).isEmpty());
     const qsizetype label = lines.indexOf(QStringLiteral("REPORT DI VERIFICA"));
-    ASSERT_EQ(label, 5);
-    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    ASSERT_GT(label, 1);
+    EXPECT_TRUE(lines.mid(0, label).join(QLatin1Char(' ')).contains(QChar(0x2026)));
+    EXPECT_LE(reportHeaderNode(document.shop, document.reportID, document.date)->measure(515.28).height(),
+              (841.89 - 34 - 28) / 4);
     EXPECT_EQ(lines[label + 1], QStringLiteral("VXR-20250303-K7QM"));
     ASSERT_EQ(page->images.size(), 1u);
     EXPECT_LE(page->images.front().target.width(), 120.01);

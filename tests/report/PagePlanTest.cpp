@@ -87,8 +87,8 @@ TEST(PageFrame, LogoFitsItsBoxAtTheLeadingEdge)
 
 TEST(PageFrame, PhotoGridLinesUpWithTheHeaderRuleUnderATallHeader)
 {
-    // The tallest header a shop can make (a logo 44 high, two lines of name, three
-    // contact lines) and a long disclaimer: six photos no longer fit on one page.
+    // A tall header (a logo 44 high, two lines of name, three contact lines) and a long
+    // disclaimer: the six photos still share one page, in smaller boxes.
     ReportDocument document = richDocument(6);
     document.shop.disclaimer = QString(QStringLiteral("Condizioni di vendita del negozio. ")).repeated(40);
     document.shop.logo = logoImage(100, 100);
@@ -112,16 +112,17 @@ TEST(PageFrame, PhotoGridLinesUpWithTheHeaderRuleUnderATallHeader)
         for (const PaintRecorder::Shape& shape : page->shapes) {
             if (shape.colour != reportFill())
                 continue;
-            // Full-size boxes in two columns, the first on the rule's left edge.
-            EXPECT_EQ(shape.bounds.size(), QSizeF(251, 190));
+            // Boxes of the proportions of 251 × 190 in two columns, the first on the rule's left edge.
+            EXPECT_LT(shape.bounds.width(), 251);
+            EXPECT_NEAR(shape.bounds.width() / shape.bounds.height(), 251.0 / 190.0, 1e-3);
             EXPECT_TRUE(std::abs(shape.bounds.left() - rule->bounds.left()) < 0.01
-                        || std::abs(shape.bounds.left() - (rule->bounds.left() + 263)) < 0.01)
+                        || std::abs(shape.bounds.left() - (rule->bounds.left() + shape.bounds.width() + 12)) < 0.01)
                 << shape.bounds.left();
             EXPECT_LE(shape.bounds.bottom(), 841.89 - 28);
         }
         captions += page->lines().filter(QRegularExpression(QStringLiteral("^Foto \\d+$")));
     }
-    EXPECT_EQ(photoPages, 2);
+    EXPECT_EQ(photoPages, 1);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Foto 1"), QStringLiteral("Foto 2"), QStringLiteral("Foto 3"),
                                      QStringLiteral("Foto 4"), QStringLiteral("Foto 5"), QStringLiteral("Foto 6")}));
 }

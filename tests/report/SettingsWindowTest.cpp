@@ -142,6 +142,36 @@ TEST_F(SettingsWindow, AnEmptiedDisclaimerIsStoredEmptyAndRestoringStoresTheBuil
     EXPECT_EQ(stored(QStringLiteral("shop.disclaimer")).toString(), ShopProfile::defaultDisclaimer());
 }
 
+TEST_F(SettingsWindow, TextsTooLongForTheReportsHeaderOrFooterAreNamedAboveTheFields)
+{
+    QStringList manyWords;
+    for (int i = 0; i < 3000; ++i)
+        manyWords << QStringLiteral("parola%1").arg(i);
+    const QString header = QStringLiteral("Nome, indirizzo e contatti del negozio sono troppo lunghi per "
+                                          "l'intestazione del report: nel PDF saranno accorciati.");
+    const QString footer = QStringLiteral("L'avvertenza \u00E8 troppo lunga per il pi\u00E8 di pagina del report: "
+                                          "nel PDF sar\u00E0 accorciata.");
+
+    setShopSetting(QStringLiteral("shop.address"), manyWords.join(QLatin1Char(' ')));
+    SettingsView view(m_archive);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 30000));
+    QLabel* warning = view.lengthWarning();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->text(), header);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_GT(warning->height(), 0);
+    EXPECT_TRUE(view.rect().contains(warning->mapTo(&view, warning->rect().bottomRight())));
+
+    // It follows the edits: a long disclaimer adds its line, shortening the fields removes both.
+    view.disclaimerEditor()->setPlainText(manyWords.join(QLatin1Char(' ')));
+    EXPECT_EQ(warning->text(), header + QLatin1Char('\n') + footer);
+    view.field(QStringLiteral("shop.address"))->selectAll();
+    QTest::keyClick(view.field(QStringLiteral("shop.address")), Qt::Key_Backspace);
+    view.restoreDefaultDisclaimer();
+    EXPECT_TRUE(warning->isHidden());
+}
+
 TEST_F(SettingsWindow, AFailedLogoKeepsTheEarlierOneAndItsErrorOutlivesARemovalUntilALaterSuccess)
 {
     SettingsView view(m_archive);

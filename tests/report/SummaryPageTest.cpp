@@ -104,6 +104,37 @@ TEST(SummaryPage, IdentityBlock)
     EXPECT_FALSE(lines.join(' ').contains(QLatin1String("Riferimento")));
 }
 
+TEST(SummaryPage, LocksThatCouldNotBeReadPrintNonRilevati)
+{
+    using S = RodadStatus;
+    struct Case {
+        const char* name;
+        std::vector<RodadStatus> statuses;
+        QString expected;  // the section's lines after its title and tag
+    };
+    const Case cases[] = {
+        {"every reading unknown", {S::unknown, S::unknown},
+         QStringLiteral("Blocchi e account | Non rilevati | Voce 1 | Non rilevato | Voce 2 | Non rilevato")},
+        {"no reading at all", {}, QStringLiteral("Blocchi e account | Non rilevati")},
+        {"one reading made", {S::ok, S::unknown}, QStringLiteral("Voce 1 | Disattivato | Voce 2 | Non rilevato")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportDocument document = bareDocument();
+        document.snapshot.locks.clear();
+        for (size_t i = 0; i < c.statuses.size(); ++i) {
+            RodadItem item;
+            item.title = QStringLiteral("Voce %1").arg(i + 1);
+            item.value = c.statuses[i] == S::ok ? QStringLiteral("Disattivato") : QStringLiteral("Non rilevato");
+            item.status = c.statuses[i];
+            document.snapshot.locks.push_back(item);
+        }
+        const QString joined = summaryLines(document).join(QStringLiteral(" | "));
+        EXPECT_TRUE(joined.endsWith(QStringLiteral("BLOCCHI E ACCOUNT | Rilevato automaticamente | ") + c.expected))
+            << joined.toStdString();
+    }
+}
+
 TEST(SummaryPage, BlockedGradeShowsARedLockBadge)
 {
     ReportDocument document = bareDocument();
