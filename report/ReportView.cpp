@@ -9,6 +9,7 @@
 #include "app/components/GradeBadge.h"
 #include "app/components/SegmentedPicker.h"
 #include "app/components/TextLabel.h"
+#include "app/pages/ElidedLabel.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/PageLabels.h"
 #include "engine/RodadModel.h"
@@ -203,13 +204,16 @@ QWidget* ReportView::makeDataCard()
 
     auto* shopRow = new QHBoxLayout;
     shopRow->setSpacing(8);
-    m_shopName = lineLabel(QString(), card);
+    // One line, cut in the middle when long: a shop name must never widen the page past
+    // its pane, and the link beside it stays whole.
+    m_shopName = new ElidedLabel(QString(), 1, Qt::ElideMiddle, card);
+    m_shopName->setFont(styleFont(TextStyle::body));
     m_shopName->setObjectName(QStringLiteral("shopName"));
     auto* link = new LinkButton(QStringLiteral("Dati del negozio e logo\u2026"), styleFont(TextStyle::body), QString(), card);
     link->setObjectName(QStringLiteral("settingsLink"));
     connect(link, &LinkButton::clicked, this, &ReportView::settingsRequested);
-    shopRow->addWidget(m_shopName);
-    shopRow->addWidget(link);
+    shopRow->addWidget(m_shopName, 1);
+    shopRow->addWidget(link, 0);
     grid->addWidget(gridLabel(QStringLiteral("Negozio"), card), 2, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addLayout(shopRow, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
     card->addLayout(grid);

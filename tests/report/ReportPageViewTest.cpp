@@ -2,6 +2,7 @@
 
 #include "app/components/GradeBadge.h"
 #include "app/components/SegmentedPicker.h"
+#include "app/pages/ElidedLabel.h"
 #include "app/pages/LinkButton.h"
 #include "engine/ModelFakes.h"
 #include "platform/Dialogs.h"
@@ -150,6 +151,50 @@ TEST_F(ReportPageView, InANarrowWindowTheGradeControlsGetTheHeightTheirLinesNeed
     EXPECT_LE(picker->geometry().bottom(), tests->geometry().top());
     EXPECT_LE(tests->geometry().bottom(), checks->geometry().top());
     EXPECT_LE(checks->geometry().bottom(), checks->parentWidget()->height());
+}
+
+TEST_F(ReportPageView, ALongShopNameIsCutInTheMiddleAndThePageFitsItsPane)
+{
+    const auto model = readyModel(snapshotProposing(Grade::b));
+    ASSERT_TRUE(model);
+    QWidget window;
+    window.resize(760, 700);
+    auto* page = new ReportView(*model, &window);
+    page->setGeometry(window.rect());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
+
+    auto* shop = child<ElidedLabel>(*page, "shopName");
+    auto* link = child<LinkButton>(*page, "settingsLink");
+    auto* picker = child<SegmentedPicker>(*page, "overridePicker");
+    ASSERT_TRUE(shop && link && picker);
+    const QRect pane = page->viewport()->rect();
+    const auto inPane = [page](const QWidget* widget) {
+        return QRect(widget->mapTo(page->viewport(), QPoint(0, 0)), widget->size());
+    };
+    for (const int length : {120, 270}) {
+        SCOPED_TRACE(length);
+        const QString name = QStringLiteral("Bottega ") + QString(length - 16, QLatin1Char('x'))
+                             + QStringLiteral(" Milano.");
+        setShopSetting(QStringLiteral("shop.name"), name);
+        NotificationCenter::defaultCenter().post(ReportView::shopSettingsChangedNotification());
+        QTRY_VERIFY_WITH_TIMEOUT(inPane(page->column()).left() >= 0 && inPane(page->column()).right() <= pane.right(),
+                                 30000);
+        EXPECT_EQ(shop->text(), name);
+        // Both ends of the name are seen, the middle is cut.
+        const QStringList lines = shop->shownLines(shop->width());
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.front().startsWith(QStringLiteral("Bottega"))) << lines.front().toStdString();
+        EXPECT_TRUE(lines.front().endsWith(QStringLiteral("Milano."))) << lines.front().toStdString();
+        EXPECT_TRUE(lines.front().contains(QChar(0x2026)));
+        EXPECT_GT(shop->width(), 0);
+        // The link and the grade picker are whole inside the pane.
+        EXPECT_TRUE(pane.contains(inPane(link))) << inPane(link).x() << " " << inPane(link).width();
+        EXPECT_GE(link->width(), link->sizeHint().width());
+        EXPECT_LE(inPane(shop).right(), inPane(link).left());
+        EXPECT_TRUE(pane.contains(inPane(picker).topLeft()));
+        EXPECT_LE(inPane(picker).right(), pane.right());
+    }
 }
 
 TEST_F(ReportPageView, ReportDataFollowTheModelAndTheShopSettings)
