@@ -69,4 +69,11 @@ QString makeReportNumber(const QDateTime& moment)
            + QLatin1Char('-') + code;
 }
 
+QString isolatedText(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 } // namespace rodad

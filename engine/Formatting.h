@@ -17,6 +17,11 @@ QString italianDateTime(const QDateTime& moment);
 // Decimal (SI) byte count in the user's locale: "512,11 GB".
 QString byteCountText(std::int64_t bytes);
 
+// The text between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, so bidi controls or
+// right-to-left letters inside it cannot reorder what is shown around it. Texts read from
+// the inspected machine or from archive cards are shown this way; empty stays empty.
+QString isolatedText(const QString& text);
+
 // "VXR-" + yyyyMMdd (local calendar day) + "-" + four characters drawn uniformly.
 QString makeReportNumber(const QDateTime& moment);
 

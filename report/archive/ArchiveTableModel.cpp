@@ -1,5 +1,7 @@
 #include "report/archive/ArchiveTableModel.h"
 
+#include "engine/Formatting.h"
+
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "report/archive/ReportArchive.h"
@@ -104,9 +106,10 @@ QVariant ArchiveTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (column) {
         case dateColumn: return dateText(entry.date);
-        case modelColumn: return entry.model;
-        case serialColumn: return entry.serial;
-        case referenceColumn: return entry.reference;
+        // A card's texts are isolated: a bidi control in one cannot reorder the row.
+        case modelColumn: return isolatedText(entry.model);
+        case serialColumn: return isolatedText(entry.serial);
+        case referenceColumn: return isolatedText(entry.reference);
         case numberColumn: return entry.id;
         default: return {};
         }

@@ -1,7 +1,9 @@
 #include "engine/Formatting.h"
 #include "engine/Records.h"
 
+#include <QFont>
 #include <QLocale>
+#include <QTextLayout>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -236,6 +238,33 @@ TEST(ByteCount, UsesDecimalUnits)
     EXPECT_EQ(byteCountText(1'500'000), "1,5 MB");
     EXPECT_EQ(byteCountText(512'110'190'592), "512,11 GB");
     QLocale::setDefault(previous);
+}
+
+} // namespace
+
+namespace {
+
+// Whether the letters of "Grado" come out reversed after the text, as laid out on screen.
+bool reversesWhatFollows(const QString& text)
+{
+    const QString shown = text + QStringLiteral(" Grado B");
+    QTextLayout layout(shown, QFont());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    const int grado = int(shown.indexOf(QStringLiteral("Grado")));
+    return line.cursorToX(grado) > line.cursorToX(grado + 1);
+}
+
+TEST(Formatting, IsolatedTextKeepsBidiControlsFromReorderingWhatFollows)
+{
+    // A right-to-left override in a serial, as a card or a machine could carry it.
+    const QString serial = QStringLiteral("C02\u202EXY12");
+    ASSERT_TRUE(reversesWhatFollows(serial));
+    EXPECT_FALSE(reversesWhatFollows(isolatedText(serial)));
+    EXPECT_EQ(isolatedText(serial), QStringLiteral("\u2068C02\u202EXY12\u2069"));
+    EXPECT_EQ(isolatedText(QString()), QString());
 }
 
 } // namespace

@@ -294,6 +294,14 @@ TEST_F(ArchiveWindow, TheDetailShowsFactsDefectsMissingChecksAndTheMacsOtherRepo
         labels << label;
     // A reference but no operator.
     EXPECT_EQ(labels, (QStringList{"Report", "Data", "Seriale", "Chip", "Memoria", "Disco", "Batteria", "Riferimento"}));
+    // A card's texts are shown isolated, in the detail and in the table.
+    for (const auto& [label, value] : ArchiveDetail::infoRows(*view.detail()->entry()))
+        EXPECT_TRUE(value.startsWith(QChar(0x2068)) && value.endsWith(QChar(0x2069))) << label.toStdString();
+    const QAbstractItemModel* rows = view.table()->model();
+    for (const int column : {ArchiveTableModel::modelColumn, ArchiveTableModel::serialColumn}) {
+        const QString shown = rows->index(rowOf(view, kC), column).data().toString();
+        EXPECT_TRUE(shown.startsWith(QChar(0x2068)) && shown.endsWith(QChar(0x2069))) << column;
+    }
     const auto text = [&](const char* name) {
         const auto* label = view.detail()->findChild<QWidget*>(QString::fromLatin1(name));
         return label ? label->findChild<QLabel*>()->text() : QStringLiteral("<none>");
