@@ -8,6 +8,7 @@
 #include "report/ReportView.h"
 #include "report/archive/ReportArchive.h"
 
+#include "ArchiveBenchSupport.h"
 #include "BenchApplication.h"
 
 #include <QApplication>
@@ -67,13 +68,17 @@ const QString& archiveOf5000Cards()
     return folder;
 }
 
+// From the request to the new list published on the main thread, as the window sees it.
 void BM_ReloadArchive5000(benchmark::State& state)
 {
+    ensureBenchApplication();
     ReportArchive archive(archiveOf5000Cards());
-    if (archive.entries().size() != kCards)
+    if (!waitForArchiveLoad(archive) || archive.entries().size() != kCards)
         state.SkipWithError("cards not read");
     for (auto _ : state) {
         archive.reload();
+        if (!waitForArchiveLoad(archive))
+            state.SkipWithError("load did not end");
         benchmark::DoNotOptimize(archive.entries().data());
     }
 }

@@ -4,13 +4,16 @@
 #include "report/archive/ArchiveView.h"
 #include "report/archive/ReportArchive.h"
 
+#include "ArchiveBenchSupport.h"
 #include "BenchApplication.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -62,35 +65,62 @@ const QString& variedArchive()
     return folder;
 }
 
+// Runs the event loop until the widget has painted again; false after 10 s without.
+bool untilPainted(const PaintCounter& counter)
+{
+    const int before = counter.paints;
+    QElapsedTimer waited;
+    waited.start();
+    while (counter.paints == before && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    return counter.paints != before;
+}
+
+// From opening to the list's first frame, with the cards re-read as each opening does.
 void BM_OpenArchiveWindow5000(benchmark::State& state)
 {
-    ensureBenchApplication();
+    ensureStyledBenchApplication();
     ReportArchive archive(variedArchive());
-    if (archive.entries().size() != kCards)
+    if (!waitForArchiveLoad(archive) || archive.entries().size() != kCards)
         state.SkipWithError("cards not read");
     for (auto _ : state) {
         ArchiveView view(archive);
+        PaintCounter counter;
+        view.table()->viewport()->installEventFilter(&counter);
         view.show();
-        view.table()->viewport()->repaint();
+        if (!waitForArchiveLoad(archive) || !untilPainted(counter))
+            state.SkipWithError("no frame");
         benchmark::DoNotOptimize(view.visibleEntries().size());
     }
 }
 BENCHMARK(BM_OpenArchiveWindow5000)->Unit(benchmark::kMillisecond);
 
+// One key typed in the search field, with the program's style, until the table's new
+// frame is painted.
 void BM_ArchiveSearchKeystroke5000(benchmark::State& state)
 {
-    ensureBenchApplication();
+    ensureStyledBenchApplication();
     ReportArchive archive(variedArchive());
     ArchiveView view(archive);
     view.show();
-    view.searchField()->setText(QStringLiteral("c02xk1"));
+    if (!waitForArchiveLoad(archive) || !QTest::qWaitForWindowExposed(&view))
+        state.SkipWithError("no window");
+    QLineEdit* field = view.searchField();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("c02xk1"));
+    PaintCounter counter;
+    view.table()->viewport()->installEventFilter(&counter);
+    QCoreApplication::processEvents();
     // Alternate a longer and a shorter search, as typing and deleting a letter do.
     bool longer = true;
     for (auto _ : state) {
-        view.searchField()->setText(longer ? QStringLiteral("c02xk12") : QStringLiteral("c02xk1"));
-        view.table()->viewport()->repaint();
+        QTest::keyClick(field, longer ? Qt::Key_2 : Qt::Key_Backspace);
+        if (!untilPainted(counter))
+            state.SkipWithError("no frame after the key");
         longer = !longer;
     }
+    if (field->text() != QStringLiteral("c02xk1") && field->text() != QStringLiteral("c02xk12"))
+        state.SkipWithError("the keys did not reach the search field");
     state.counters["rows"] = double(view.visibleEntries().size());
 }
 BENCHMARK(BM_ArchiveSearchKeystroke5000)->Unit(benchmark::kMillisecond);
@@ -99,6 +129,8 @@ void BM_ArchiveCSV5000(benchmark::State& state)
 {
     ensureBenchApplication();
     ReportArchive archive(variedArchive());
+    if (!waitForArchiveLoad(archive))
+        state.SkipWithError("cards not read");
     QTemporaryDir target;
     const QString path = target.filePath(QStringLiteral("Registro verifiche Vexo Rodad.csv"));
     for (auto _ : state) {

@@ -31,17 +31,7 @@ namespace {
 
 void prepare()
 {
-    static const bool ready = [] {
-        // Windows paint on a timer, 5 ms after the request by default: at once here, so
-        // that the repaint falls inside the step it belongs to.
-        if (!std::getenv("QT_QPA_UPDATE_IDLE_TIME"))
-            ::setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
-        ensureBenchApplication();
-        loadApplicationFonts();
-        applyAppearance(*qApp);
-        return true;
-    }();
-    (void)ready;
+    ensureStyledBenchApplication();
 }
 
 // Everything the event loop would do before the next frame: layouts and repaints.
@@ -50,16 +40,6 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
 }
-
-// Counts the paint events a widget receives, to show that each step repaints.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
 
 // One X11 scan code (kernel code + 8) for each key drawn on the keyboard.
 std::vector<quint32> layoutScanCodes()

@@ -25,4 +25,9 @@ QString isolatedText(const QString& text);
 // "VXR-" + yyyyMMdd (local calendar day) + "-" + four characters drawn uniformly.
 QString makeReportNumber(const QDateTime& moment);
 
+// The proposed name of a report's PDF: "Vexo Rodad " + serial + " " + report number + ".pdf",
+// both made safe as parts of one file name (a slash or a control character picks no other
+// folder and hides nothing); an empty serial leaves no double space.
+QString reportPDFFileName(const QString& serial, const QString& reportID);
+
 } // namespace rodad

@@ -1,5 +1,6 @@
 #include "report/ReportExport.h"
 
+#include "engine/Formatting.h"
 #include "engine/RodadModel.h"
 #include "platform/Dialogs.h"
 #include "report/ReportDocument.h"
@@ -11,24 +12,6 @@
 #include <QUrl>
 
 namespace rodad {
-
-namespace {
-
-// Text from the inspected machine, made safe as one part of a file name: a slash or a
-// control character in it must not pick another folder or hide in the name.
-QString fileNamePart(const QString& text)
-{
-    QString part;
-    for (const QChar c : text) {
-        const bool unsafe = c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control
-                            || c.category() == QChar::Other_Format || c.category() == QChar::Separator_Line
-                            || c.category() == QChar::Separator_Paragraph;
-        part.append(unsafe ? QLatin1Char('-') : c);
-    }
-    return part.simplified().left(64);
-}
-
-} // namespace
 
 void openWithDefaultApplication(const QString& path)
 {
@@ -64,9 +47,7 @@ void createReportPDF(RodadModel& model, ReportArchive& archive, const FileOpener
 
     SaveFileRequest request;
     request.message = QStringLiteral("Salva il report da consegnare al cliente");
-    const QString serial = fileNamePart(document->snapshot.device.serial);
-    request.proposedName = QStringLiteral("Vexo Rodad ") + (serial.isEmpty() ? QString() : serial + QLatin1Char(' '))
-                           + document->reportID + QStringLiteral(".pdf");
+    request.proposedName = reportPDFFileName(document->snapshot.device.serial, document->reportID);
     request.nameFilters = {QStringLiteral("PDF (*.pdf)")};
     request.defaultSuffix = QStringLiteral("pdf");
     const std::optional<QString> path = Dialogs::shared().saveFile(request);

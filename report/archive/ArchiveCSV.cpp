@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,23 +32,54 @@ const QStringList& headers()
     return names;
 }
 
+// Blanks and invisible marks a spreadsheet may skip before a formula sign.
+bool isBlank(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Format;
+}
+
+bool isDropped(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n')
+           && c != QLatin1Char('\r');
+}
+
 // Model, serial and chip come from the inspected machine and the reference is typed:
-// spreadsheets run a field starting with one of these as a formula.
+// spreadsheets run a field as a formula when it starts with one of these, also after
+// blanks and line breaks, and some take the fullwidth forms too.
 bool looksLikeFormula(const QString& field)
 {
     if (field.isEmpty())
         return false;
-    switch (field.front().unicode()) {
-    case '=':
-    case '+':
-    case '-':
-    case '@':
-    case '\t':
-    case '\r':
+    if (field.front() == QLatin1Char('\t') || field.front() == QLatin1Char('\r'))
         return true;
-    default:
-        return false;
+    for (const QChar c : field) {
+        if (isBlank(c))
+            continue;
+        switch (c.unicode()) {
+        case '=': case '+': case '-': case '@':
+        case 0xFF1D: case 0xFF0B: case 0xFF0D: case 0xFF20:
+            return true;
+        default:
+            return false;
+        }
     }
+    return false;
+}
+
+// NUL, ESC and the other control characters of a card would reach the spreadsheet raw;
+// tab and line breaks stay, inside the quotes.
+QString withoutControlCharacters(const QString& value)
+{
+    if (std::none_of(value.begin(), value.end(), isDropped))
+        return value;
+    QString kept;
+    kept.reserve(value.size());
+    for (const QChar c : value) {
+        if (!isDropped(c))
+            kept.append(c);
+    }
+    return kept;
 }
 
 void appendField(QString& line, const QString& value)
@@ -55,9 +87,9 @@ void appendField(QString& line, const QString& value)
     if (!line.isEmpty())
         line += QLatin1Char(';');
     line += QLatin1Char('"');
-    if (looksLikeFormula(value))
+    QString quoted = withoutControlCharacters(value);
+    if (looksLikeFormula(quoted))
         line += QLatin1Char('\'');
-    QString quoted = value;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     line += quoted;
     line += QLatin1Char('"');
@@ -158,6 +190,7 @@ void ReportArchive::exportCSV(const std::vector<ArchiveEntry>& entries)
     SaveFileRequest request;
     request.proposedName = archiveCSVFileName();
     request.nameFilters = {QStringLiteral("CSV (*.csv)")};
+    request.defaultSuffix = QStringLiteral("csv");
     const std::optional<QString> target = Dialogs::shared().saveFile(request);
     if (!target || target->isEmpty())
         return;

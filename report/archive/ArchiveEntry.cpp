@@ -39,17 +39,26 @@ QString cardDate(const QDateTime& date)
     return date.toUTC().toString(Qt::ISODate);
 }
 
-std::optional<QString> text(const QJsonObject& card, QLatin1StringView key)
-{
-    const QJsonValue value = card.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
+// The 18 keys, in the card's sorted order.
+namespace keys {
+enum Field {
+    appVersion, battery, chip, date, failedTests, grade, gradeTitle, id, macOS, memory, model,
+    operatorName, pendingChecks, pendingTests, reference, serial, shopName, storage, fieldCount
+};
+} // namespace keys
+using keys::Field;
+using keys::fieldCount;
+constexpr QLatin1StringView kKeys[fieldCount] = {
+    QLatin1StringView("appVersion"),  QLatin1StringView("battery"),      QLatin1StringView("chip"),
+    QLatin1StringView("date"),        QLatin1StringView("failedTests"),  QLatin1StringView("grade"),
+    QLatin1StringView("gradeTitle"),  QLatin1StringView("id"),           QLatin1StringView("macOS"),
+    QLatin1StringView("memory"),      QLatin1StringView("model"),        QLatin1StringView("operatorName"),
+    QLatin1StringView("pendingChecks"), QLatin1StringView("pendingTests"), QLatin1StringView("reference"),
+    QLatin1StringView("serial"),      QLatin1StringView("shopName"),     QLatin1StringView("storage"),
+};
 
-std::optional<std::int64_t> integer(const QJsonObject& card, QLatin1StringView key)
+std::optional<std::int64_t> integer(const QJsonValue& value)
 {
-    const QJsonValue value = card.value(key);
     if (!value.isDouble())
         return std::nullopt;
     // toInteger() answers 0 for a number with a fraction; a true 0 reads as 0.0 too.
@@ -59,9 +68,8 @@ std::optional<std::int64_t> integer(const QJsonObject& card, QLatin1StringView k
     return whole;
 }
 
-std::optional<QStringList> texts(const QJsonObject& card, QLatin1StringView key)
+std::optional<QStringList> texts(const QJsonValue& value)
 {
-    const QJsonValue value = card.value(key);
     if (!value.isArray())
         return std::nullopt;
     const QJsonArray array = value.toArray();
@@ -73,6 +81,40 @@ std::optional<QStringList> texts(const QJsonObject& card, QLatin1StringView key)
         list.append(item.toString());
     }
     return list;
+}
+
+// Puts one key's value into its field; false when it has the wrong type or form.
+bool take(ArchiveEntry& entry, Field field, const QJsonValue& value)
+{
+    static QString ArchiveEntry::* const textFields[fieldCount] = {
+        &ArchiveEntry::appVersion, &ArchiveEntry::battery, &ArchiveEntry::chip, nullptr, nullptr,
+        &ArchiveEntry::grade, &ArchiveEntry::gradeTitle, &ArchiveEntry::id, &ArchiveEntry::macOS,
+        &ArchiveEntry::memory, &ArchiveEntry::model, &ArchiveEntry::operatorName, nullptr, nullptr,
+        &ArchiveEntry::reference, &ArchiveEntry::serial, &ArchiveEntry::shopName, &ArchiveEntry::storage,
+    };
+    switch (field) {
+    case keys::date: {
+        const std::optional<QDateTime> parsed = value.isString() ? parseCardDate(value.toString()) : std::nullopt;
+        entry.date = parsed.value_or(QDateTime());
+        return parsed.has_value();
+    }
+    case keys::failedTests: {
+        std::optional<QStringList> list = texts(value);
+        entry.failedTests = list.value_or(QStringList());
+        return list.has_value();
+    }
+    case keys::pendingChecks:
+    case keys::pendingTests: {
+        const std::optional<std::int64_t> number = integer(value);
+        (field == keys::pendingTests ? entry.pendingTests : entry.pendingChecks) = number.value_or(0);
+        return number.has_value();
+    }
+    default:
+        if (!value.isString())
+            return false;
+        entry.*textFields[field] = value.toString();
+        return true;
+    }
 }
 
 } // namespace
@@ -111,42 +153,32 @@ QByteArray encodeArchiveCard(const ArchiveEntry& entry)
     return QJsonDocument(card).toJson(QJsonDocument::Indented);
 }
 
-std::optional<ArchiveEntry> decodeArchiveCard(const QByteArray& json)
+std::optional<ArchiveEntry> decodeArchiveCard(QByteArrayView json)
 {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(json.data(), json.size()), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonObject card = document.object();
 
-    const auto dateText = text(card, QLatin1StringView("date"));
-    const auto date = dateText ? parseCardDate(*dateText) : std::nullopt;
-    const auto id = text(card, QLatin1StringView("id"));
-    const auto serial = text(card, QLatin1StringView("serial"));
-    const auto model = text(card, QLatin1StringView("model"));
-    const auto chip = text(card, QLatin1StringView("chip"));
-    const auto memory = text(card, QLatin1StringView("memory"));
-    const auto storage = text(card, QLatin1StringView("storage"));
-    const auto macOS = text(card, QLatin1StringView("macOS"));
-    const auto grade = text(card, QLatin1StringView("grade"));
-    const auto gradeTitle = text(card, QLatin1StringView("gradeTitle"));
-    const auto reference = text(card, QLatin1StringView("reference"));
-    const auto shopName = text(card, QLatin1StringView("shopName"));
-    const auto operatorName = text(card, QLatin1StringView("operatorName"));
-    const auto battery = text(card, QLatin1StringView("battery"));
-    const auto failedTests = texts(card, QLatin1StringView("failedTests"));
-    const auto pendingTests = integer(card, QLatin1StringView("pendingTests"));
-    const auto pendingChecks = integer(card, QLatin1StringView("pendingChecks"));
-    const auto appVersion = text(card, QLatin1StringView("appVersion"));
-    if (!date || !id || !serial || !model || !chip || !memory || !storage || !macOS || !grade
-        || !gradeTitle || !reference || !shopName || !operatorName || !battery || !failedTests
-        || !pendingTests || !pendingChecks || !appVersion)
+    // One walk over the card's keys, which come sorted by code point as kKeys are: a
+    // known key passed over is missing, a key between them is one of someone else's.
+    ArchiveEntry entry;
+    int next = 0;
+    for (auto item = card.constBegin(); item != card.constEnd() && next < fieldCount; ++item) {
+        const QString key = item.key();
+        if (kKeys[next] < key)
+            return std::nullopt;
+        if (kKeys[next] != key)
+            continue;
+        if (!take(entry, Field(next), item.value()))
+            return std::nullopt;
+        ++next;
+    }
+    if (next != fieldCount)
         return std::nullopt;
-
-    return ArchiveEntry{*id,         *date,       *serial,       *model,          *chip,
-                        *memory,     *storage,    *macOS,        *grade,          *gradeTitle,
-                        *reference,  *shopName,   *operatorName, *battery,        *failedTests,
-                        *pendingTests, *pendingChecks, *appVersion};
+    return entry;
 }
 
 bool isSafeArchiveID(const QString& id)

@@ -42,7 +42,7 @@ QByteArray encodeArchiveCard(const ArchiveEntry& entry);
 
 // None unless all 18 keys are there with their types and the date has the written form.
 // Keys beyond these are ignored.
-std::optional<ArchiveEntry> decodeArchiveCard(const QByteArray& json);
+std::optional<ArchiveEntry> decodeArchiveCard(QByteArrayView json);
 
 // An id that names one folder directly inside the archive folder: not empty, not "." or
 // "..", no "/" and no NUL.

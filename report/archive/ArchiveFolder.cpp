@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -289,33 +290,34 @@ int openItemFolder(const QString& archive, const QString& item)
 
 ArchiveFolder::ArchiveFolder(QString path) : m_path(std::move(path)) {}
 
-std::vector<ArchiveFolder::ItemFile> ArchiveFolder::readEachItem(const char* file, qint64 maxBytes) const
+void ArchiveFolder::readEachItem(const char* file, qint64 maxBytes, qint64 budget, const ItemReader& take) const
 {
-    std::vector<ItemFile> contents;
     const int fd = openFolder(m_path);
     if (fd < 0)
-        return contents;
+        return;
     DirHandle dir(::fdopendir(fd));
     if (!dir) {
         ::close(fd);
-        return contents;
+        return;
     }
     const int base = ::dirfd(dir.get());
+    // One buffer for every file: most cards are about the same size.
+    QByteArray bytes;
     while (const dirent* item = ::readdir(dir.get())) {
         const QByteArrayView itemName(item->d_name);
         if (itemName == "." || itemName == ".." || item->d_type == DT_REG || item->d_type == DT_LNK)
             continue;
         struct stat info {};
         const Descriptor card(openRegularFileInFolder(base, item->d_name, file, info));
-        if (!card.isOpen() || info.st_size > maxBytes)
+        if (!card.isOpen() || info.st_size > maxBytes || info.st_size > budget)
             continue;
         // No more than the size seen: a file that grows meanwhile cannot make us read more.
-        QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+        if (bytes.size() < info.st_size)
+            bytes.resize(static_cast<qsizetype>(info.st_size));
         qsizetype total = 0;
         bool failed = false;
-        while (total < bytes.size()) {
-            const ssize_t got = ::read(card.get(), bytes.data() + total,
-                                       static_cast<size_t>(bytes.size() - total));
+        while (total < info.st_size) {
+            const ssize_t got = ::read(card.get(), bytes.data() + total, static_cast<size_t>(info.st_size - total));
             if (got == 0)
                 break;
             if (got < 0) {
@@ -326,12 +328,10 @@ std::vector<ArchiveFolder::ItemFile> ArchiveFolder::readEachItem(const char* fil
             }
             total += got;
         }
-        if (failed)
-            continue;
-        bytes.truncate(total);
-        contents.push_back({QFile::decodeName(item->d_name), std::move(bytes)});
+        budget -= total;
+        if (!failed)
+            take(item->d_name, QByteArrayView(bytes.constData(), total));
     }
-    return contents;
 }
 
 FileError ArchiveFolder::replacePair(const QString& item, const char* copiedFile, const QString& sourcePath,

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
-#include <vector>
 
 namespace rodad {
 
@@ -20,13 +20,12 @@ public:
     explicit ArchiveFolder(QString path);
     const QString& path() const { return m_path; }
 
-    struct ItemFile {
-        QString item;  // the item folder's name
-        QByteArray bytes;
-    };
-    // The contents of item/file for every item that has it as a regular file of at most
-    // maxBytes, in the order of the folder's listing. Empty when the folder cannot be read.
-    std::vector<ItemFile> readEachItem(const char* file, qint64 maxBytes) const;
+    // Calls take(item folder's name, contents) for every item that has item/file as a
+    // regular file of at most maxBytes, in the order of the folder's listing, until
+    // budget bytes have been read in all: a file that would pass the budget is not read.
+    // The contents are valid only during the call. Nothing when the folder cannot be read.
+    using ItemReader = std::function<void(const char* item, QByteArrayView bytes)>;
+    void readEachItem(const char* file, qint64 maxBytes, qint64 budget, const ItemReader& take) const;
 
     // Puts a copy of the file at sourcePath as item/copiedFile and bytes as item/writtenFile,
     // creating the folders as needed. Both are written in full before either is put in

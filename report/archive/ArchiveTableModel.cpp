@@ -174,10 +174,10 @@ int ArchiveTableModel::collatedCompare(int column, int left, int right) const
 
 QString ArchiveTableModel::dateText(const QDateTime& date)
 {
-    const QLocale locale;
+    // The interface is Italian whatever the system's locale.
+    static const QLocale italian(QLocale::Italian, QLocale::Italy);
     const QDateTime local = date.toLocalTime();
-    return locale.toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ")
-           + locale.toString(local.time(), QLocale::ShortFormat);
+    return italian.toString(local, QStringLiteral("d MMM yyyy, HH:mm"));
 }
 
 int ArchiveTableModel::minimumWidth(int column)

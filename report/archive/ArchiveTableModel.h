@@ -42,8 +42,7 @@ public:
     // Localised comparison of the model or reference column: numbers by value, case ignored.
     int collatedCompare(int column, int left, int right) const;
 
-    // The date cell: day, abbreviated month, year, hour and minute in the user's locale and
-    // time zone.
+    // The date cell, in Italian and the user's time zone: "18 dic 2026, 01:52".
     static QString dateText(const QDateTime& date);
     // Width bounds of a column in points; the badge column is fixed.
     static int minimumWidth(int column);

@@ -11,6 +11,7 @@
 #include "report/archive/ArchiveFilterProxy.h"
 #include "report/archive/ArchiveShortcuts.h"
 #include "report/archive/ArchiveTableModel.h"
+#include "report/archive/ArchiveTextDelegate.h"
 #include "report/archive/ContentUnavailableView.h"
 #include "report/archive/GradeBadgeDelegate.h"
 #include "report/archive/ReportArchive.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -63,7 +65,7 @@ ArchiveView::ArchiveView(ReportArchive& archive, QWidget* parent) : QMainWindow(
 
     setWindowTitle(QStringLiteral("Archivio report"));
     setMinimumSize(860, 460);
-    resize(1200, 640);
+    resize(1100, 640);
     buildToolbar();
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -131,6 +133,7 @@ QWidget* ArchiveView::buildListSide()
     m_table = new QTableView(m_listStack);
     m_table->setObjectName(QStringLiteral("archiveTable"));
     m_table->setModel(m_proxy);
+    m_table->setItemDelegate(new ArchiveTextDelegate(m_table));
     m_table->setItemDelegateForColumn(ArchiveTableModel::gradeColumn, new GradeBadgeDelegate(m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -141,6 +144,7 @@ QWidget* ArchiveView::buildListSide()
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->viewport()->installEventFilter(this);
     m_table->verticalHeader()->hide();
     // Fixed row heights: nothing is measured per row, so thousands of reports stay fast.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -270,7 +274,8 @@ bool ArchiveView::showsEmptyArchive() const
 
 void ArchiveView::followArchive()
 {
-    m_listStack->setCurrentIndex(m_archive.entries().empty() ? 1 : 0);
+    // While the first load runs, an empty list is not yet an empty archive.
+    m_listStack->setCurrentIndex(m_archive.entries().empty() && !m_archive.isLoading() ? 1 : 0);
     select(m_selection);
     followRows();
 }
@@ -317,6 +322,18 @@ std::unique_ptr<QMenu> ArchiveView::contextMenu(const QModelIndex& proxyIndex)
     remove->setObjectName(QStringLiteral("deleteAction"));
     connect(remove, &QAction::triggered, this, [this, entry] { requestDelete(entry); });
     return menu;
+}
+
+bool ArchiveView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The right button only opens the row's menu: it never moves the selection, so the
+    // detail keeps showing the selected report while another one is handled.
+    if (watched == m_table->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+            || event->type() == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void ArchiveView::showContextMenu(const QPoint& position)

@@ -63,6 +63,9 @@ public:
     // The "Archivio vuoto" placeholder is showing instead of the table.
     bool showsEmptyArchive() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildToolbar();
     QWidget* buildListSide();

@@ -5,7 +5,9 @@
 #include "platform/Dialogs.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
@@ -119,19 +121,40 @@ void ReportArchive::add(const ArchiveEntry& entry, const QString& pdfPath)
     reload();
 }
 
-void ReportArchive::reload()
+std::vector<ArchiveEntry> ReportArchive::loadEntries(const QString& archiveFolder, qint64 budget)
 {
     std::vector<ArchiveEntry> loaded;
-    for (const ArchiveFolder::ItemFile& card : m_folder.readEachItem(kCardName, kMaxCardBytes)) {
+    const ArchiveFolder folder(archiveFolder);
+    folder.readEachItem(kCardName, kMaxCardBytes, budget, [&loaded](const char* item, QByteArrayView bytes) {
         // A card found in a folder of another name (a copy made by hand) is skipped like a
         // broken one: its id would lead delete and copy to the other report's folder.
-        std::optional<ArchiveEntry> entry = decodeArchiveCard(card.bytes);
-        if (entry && entry->id == card.item && !refuseUnsafe(entry->id))
+        std::optional<ArchiveEntry> entry = decodeArchiveCard(bytes);
+        if (entry && entry->id == QFile::decodeName(item) && !refuseUnsafe(entry->id))
             loaded.push_back(std::move(*entry));
-    }
+    });
     sortNewestFirst(loaded);
-    m_entries = std::move(loaded);
-    emit entriesChanged();
+    return loaded;
+}
+
+void ReportArchive::reload()
+{
+    // Only the latest load publishes: an earlier one may have read the folder before
+    // the change that asked for this one.
+    const quint64 number = ++m_loadNumber;
+    m_loading = true;
+    // The watcher reports through the event loop even when the load is already over, so
+    // the list never changes inside the call that asked for it.
+    auto* watcher = new QFutureWatcher<std::vector<ArchiveEntry>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, number] {
+        watcher->deleteLater();
+        if (number != m_loadNumber)
+            return;
+        m_loading = false;
+        std::vector<ArchiveEntry> loaded = watcher->future().takeResult();
+        std::swap(m_entries, loaded);
+        emit entriesChanged();
+    });
+    watcher->setFuture(QtConcurrent::run([folder = m_folder.path()] { return loadEntries(folder); }));
 }
 
 void ReportArchive::deleteEntry(const ArchiveEntry& entry)
@@ -147,9 +170,9 @@ void ReportArchive::deleteEntry(const ArchiveEntry& entry)
 void ReportArchive::saveCopy(const ArchiveEntry& entry)
 {
     SaveFileRequest request;
-    request.proposedName = QStringLiteral("Vexo Rodad ") + entry.serial + QLatin1Char(' ') + entry.id
-                           + QStringLiteral(".pdf");
+    request.proposedName = reportPDFFileName(entry.serial, entry.id);
     request.nameFilters = {QStringLiteral("PDF (*.pdf)")};
+    request.defaultSuffix = QStringLiteral("pdf");
     const std::optional<QString> target = Dialogs::shared().saveFile(request);
     if (!target || target->isEmpty())
         return;

@@ -14,8 +14,9 @@
 namespace rodad {
 
 // The archive of created reports: one folder per report number holding "report.pdf" and
-// the card "scheda.json". Lives on the main thread. Operations never fail loudly: a failure
-// becomes lastError, which the export action and the archive window clear.
+// the card "scheda.json". Lives on the main thread; the cards are read on a worker thread
+// and published here. Operations never fail loudly: a failure becomes lastError, which the
+// export action and the archive window clear.
 // The card of a report: the final grade, the proposal's pending counts, this version.
 ArchiveEntry makeArchiveEntry(const ReportDocument& document);
 
@@ -23,17 +24,28 @@ class ReportArchive final : public QObject {
     Q_OBJECT
 
 public:
-    // Loads the cards of archiveFolder at once.
+    // Starts loading the cards of archiveFolder.
     explicit ReportArchive(QString archiveFolder = defaultArchiveFolder(), QObject* parent = nullptr);
 
     // The store of the process, created and loaded on first use.
     static ReportArchive& shared();
     // "Vexo Rodad/Archivio" in the first generic data folder of the user.
     static QString defaultArchiveFolder();
-    // A card larger than this is not one of ours.
-    static constexpr qint64 kMaxCardBytes = 1024 * 1024;
+    // A card larger than this is not one of ours: a real one is under 2 KB, and typed texts
+    // (reference, shop, operator) of several thousand letters still fit well inside.
+    static constexpr qint64 kMaxCardBytes = 64 * 1024;
+    // What one load reads in all: some 20,000 real cards, years of a busy shop. Cards
+    // beyond it stay on disk but are not listed, so a folder of huge cards cannot take
+    // the memory.
+    static constexpr qint64 kMaxArchiveBytes = 32 * 1024 * 1024;
+
+    // The entries of archiveFolder's cards, newest first, reading at most budget bytes;
+    // reads and decodes on the calling thread.
+    static std::vector<ArchiveEntry> loadEntries(const QString& archiveFolder, qint64 budget = kMaxArchiveBytes);
 
     const std::vector<ArchiveEntry>& entries() const { return m_entries; }
+    // A load is running; entries() still holds the earlier list.
+    bool isLoading() const { return m_loading; }
     const std::optional<QString>& lastError() const { return m_lastError; }
     void clearLastError();
 
@@ -46,6 +58,8 @@ public:
     // A second export of one report number replaces that report's files.
     void add(const ReportDocument& document, const QString& pdfPath);
     void add(const ArchiveEntry& entry, const QString& pdfPath);
+    // Reads the folder again on a worker thread; entries() is replaced (and entriesChanged
+    // sent) on this thread when the latest load ends.
     void reload();
     // Removes the report's folder; reloads after success and failure alike.
     void deleteEntry(const ArchiveEntry& entry);
@@ -70,6 +84,8 @@ private:
     ArchiveFolder m_folder;
     std::vector<ArchiveEntry> m_entries;
     std::optional<QString> m_lastError;
+    quint64 m_loadNumber = 0;
+    bool m_loading = false;
 };
 
 } // namespace rodad

@@ -17,39 +17,11 @@
 
 using namespace rodad;
 using archivetest::contents;
+using archivetest::ForeignLocaleInZone;
+using archivetest::kRomeLikeZone;
 using archivetest::utc;
 
 namespace {
-
-// Central European time written as a POSIX rule, so no time-zone database is needed:
-// 3 March is winter time, one hour ahead of UTC.
-constexpr char kRomeLikeZone[] = "CET-1CEST,M3.5.0,M10.5.0/3";
-
-// The program's language and the system's time zone for one test, then the earlier ones.
-class ForeignLocaleInZone {
-public:
-    explicit ForeignLocaleInZone(const char* zone)
-    {
-        if (const char* earlier = std::getenv("TZ"))
-            m_zone = earlier;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    ~ForeignLocaleInZone()
-    {
-        if (m_zone)
-            ::setenv("TZ", m_zone->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-        QLocale::setDefault(m_locale);
-    }
-
-private:
-    std::optional<std::string> m_zone;
-    QLocale m_locale;
-};
 
 ArchiveEntry quotedSemicolonEntry()
 {
@@ -130,9 +102,23 @@ TEST_F(ArchiveCSV, AFieldThatASpreadsheetWouldRunGetsALeadingApostrophe)
         {QStringLiteral("@SUM(A1)"), "\"'@SUM(A1)\""},
         {QStringLiteral("\t=1"), "\"'\t=1\""},
         {QStringLiteral("\r=1"), "\"'\r=1\""},
-        // Only the first character counts.
+        // Blanks and line breaks before the sign hide nothing.
+        {QStringLiteral(" =1"), "\"' =1\""},
+        {QStringLiteral("\u00A0+1"), "\"'\u00A0+1\""},
+        {QStringLiteral("\n-1"), "\"'\n-1\""},
+        {QStringLiteral(" \r\n @A1"), "\"' \r\n @A1\""},
+        {QStringLiteral("\u200B=1"), "\"'\u200B=1\""},
+        // Fullwidth signs run as formulas too.
+        {QStringLiteral("\uFF1DSUM(A1)"), "\"'\uFF1DSUM(A1)\""},
+        {QStringLiteral("  \uFF0B1"), "\"'  \uFF0B1\""},
+        // A sign after other text is plain text.
         {QStringLiteral("Permuta =2"), "\"Permuta =2\""},
-        {QStringLiteral(" =1"), "\" =1\""},
+        {QStringLiteral(" Permuta -2"), "\" Permuta -2\""},
+        {QStringLiteral("   "), "\"   \""},
+        // Control characters go, tab and line breaks stay; what is left decides the guard.
+        {QStringLiteral("Per\u0000mu\u001Bta\u007F\u0085"), "\"Permuta\""},
+        {QStringLiteral("\u0000=1"), "\"'=1\""},
+        {QStringLiteral("a\tb\r\nc"), "\"a\tb\r\nc\""},
     };
     for (const Case& item : cases) {
         ArchiveEntry entry = quotedSemicolonEntry();

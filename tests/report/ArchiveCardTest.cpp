@@ -86,6 +86,34 @@ TEST(ArchiveCard, AcceptsAnyWhitespaceAndExtraKeys)
     EXPECT_EQ(whole->pendingChecks, 3);
 }
 
+TEST(ArchiveCard, ExtraKeysAnywhereAmongTheKnownOnesChangeNothing)
+{
+    // Keys that sort before, between and after the 18, close to their names.
+    const char* extras[] = {"", "0", "Z", "a", "appVersio", "appVersionX", "chipset", "dat", "datf",
+                            "idx", "pending", "pendingChecksX", "serialN", "storagf", "zzz", "\xC3\xA9t\xC3\xA9"};
+    const QJsonObject card = sampleCard();
+    const std::optional<ArchiveEntry> plain = decodeArchiveCard(QJsonDocument(card).toJson());
+    ASSERT_TRUE(plain.has_value());
+    for (const char* extra : extras) {
+        QJsonObject wider = card;
+        wider.insert(QString::fromUtf8(extra), QJsonObject{{"x", QJsonArray{1, "y"}}});
+        EXPECT_EQ(decodeArchiveCard(QJsonDocument(wider).toJson()), plain) << extra;
+        // In place of a missing key, an extra one is no help.
+        for (const QString& key : card.keys()) {
+            QJsonObject broken = wider;
+            broken.remove(key);
+            EXPECT_FALSE(decodeArchiveCard(QJsonDocument(broken).toJson()).has_value()) << extra << " without " << key.toStdString();
+        }
+    }
+    // A key written twice counts once, with its last value.
+    QByteArray twice = QJsonDocument(card).toJson(QJsonDocument::Compact);
+    twice.insert(1, "\"grade\":7,");
+    ASSERT_TRUE(decodeArchiveCard(twice).has_value());
+    EXPECT_EQ(decodeArchiveCard(twice)->grade, plain->grade);
+    twice.chop(1);
+    EXPECT_FALSE(decodeArchiveCard(twice + ",\"grade\":7}").has_value());
+}
+
 TEST(ArchiveCard, EveryKeyIsRequired)
 {
     const QJsonObject card = sampleCard();

@@ -38,16 +38,20 @@ protected:
 TEST_F(ArchiveFolderNames, AHandMadeCopyIsNotListedAndDeleteKeepsTheOriginal)
 {
     ReportArchive archive(archivePath());
+    ASSERT_TRUE(archivetest::settled(archive));
     const ArchiveEntry entry = sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5));
     archive.add(entry, pdf("original"));
+    ASSERT_TRUE(archivetest::settled(archive));
     const QString copy = reportFolder(entry.id + " copia");
     tree.write("Archivio/VXR-20260305-AB2C copia/report.pdf", "copy");
     tree.write("Archivio/VXR-20260305-AB2C copia/scheda.json", encodeArchiveCard(entry));
 
     archive.reload();
+    ASSERT_TRUE(archivetest::settled(archive));
     EXPECT_EQ(ids(archive), QStringList{entry.id}) << "the copy is skipped like a broken card";
 
     archive.deleteEntry(archive.entries().front());
+    ASSERT_TRUE(archivetest::settled(archive));
     EXPECT_FALSE(archive.lastError().has_value());
     EXPECT_FALSE(QFileInfo::exists(reportFolder(entry.id)));
     EXPECT_EQ(contents(copy + "/report.pdf"), "copy") << "only the folder the card was read from goes";
@@ -57,8 +61,10 @@ TEST_F(ArchiveFolderNames, AHandMadeCopyIsNotListedAndDeleteKeepsTheOriginal)
 TEST_F(ArchiveFolderNames, IdsTheFileSystemCannotHoldAreRefused)
 {
     ReportArchive archive(archivePath());
+    ASSERT_TRUE(archivetest::settled(archive));
     const QString longest = "VXR-" + QString(251, 'x');
     archive.add(sampleEntry(longest, utc(2026, 3, 1)), pdf("255 bytes"));
+    ASSERT_TRUE(archivetest::settled(archive));
     EXPECT_FALSE(archive.lastError().has_value()) << archive.lastError().value_or("").toStdString();
 
     const QString loneHigh = "VXR-" + QString(QChar(0xD800));
@@ -86,9 +92,11 @@ TEST_F(ArchiveFolderNames, IdsTheFileSystemCannotHoldAreRefused)
 TEST_F(ArchiveFolderNames, AFailedAddLeavesTheEarlierPairOrNothing)
 {
     ReportArchive archive(archivePath());
+    ASSERT_TRUE(archivetest::settled(archive));
     ArchiveEntry entry = sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5));
     entry.grade = "A";
     archive.add(entry, pdf("grade A"));
+    ASSERT_TRUE(archivetest::settled(archive));
     const QByteArray earlierCard = contents(reportFolder(entry.id) + "/scheda.json");
 
     // The card cannot take its place (a folder holds it): the new PDF must not stay either.
@@ -96,6 +104,7 @@ TEST_F(ArchiveFolderNames, AFailedAddLeavesTheEarlierPairOrNothing)
     tree.write("Archivio/VXR-20260305-AB2C/scheda.json/keep", "x");
     entry.grade = "C";
     archive.add(entry, pdf("grade C"));
+    ASSERT_TRUE(archivetest::settled(archive));
     ASSERT_TRUE(archive.lastError().has_value());
     EXPECT_EQ(contents(reportFolder(entry.id) + "/report.pdf"), "grade A");
     EXPECT_EQ(names(reportFolder(entry.id)), (QStringList{"report.pdf", "scheda.json"})) << "no temporary left";
@@ -103,6 +112,7 @@ TEST_F(ArchiveFolderNames, AFailedAddLeavesTheEarlierPairOrNothing)
     // A new report whose PDF cannot be read leaves no folder behind.
     archive.clearLastError();
     archive.add(sampleEntry("VXR-20260306-NEW1", utc(2026, 3, 6)), tree.path("out/missing.pdf"));
+    ASSERT_TRUE(archivetest::settled(archive));
     ASSERT_TRUE(archive.lastError().has_value());
     EXPECT_FALSE(QFileInfo::exists(reportFolder("VXR-20260306-NEW1")));
 
@@ -112,6 +122,7 @@ TEST_F(ArchiveFolderNames, AFailedAddLeavesTheEarlierPairOrNothing)
     EXPECT_EQ(contents(reportFolder(entry.id) + "/scheda.json"), earlierCard);
     archive.clearLastError();
     archive.add(entry, pdf("grade C"));
+    ASSERT_TRUE(archivetest::settled(archive));
     EXPECT_FALSE(archive.lastError().has_value());
     EXPECT_EQ(contents(reportFolder(entry.id) + "/report.pdf"), "grade C");
     ASSERT_EQ(archive.entries().size(), 1u);

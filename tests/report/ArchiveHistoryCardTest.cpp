@@ -45,6 +45,7 @@ TEST_F(HistoryCardTest, HiddenWithoutEarlierReports)
     addCard("VXR-CURRENT", utc(2026, 3, 5), "C02MAC", "A", "Grado A · Ottime condizioni");
     addCard("VXR-DASH", utc(2026, 3, 1), dash, "B", "Grado B · Buone condizioni");
     ReportArchive archive(tree.path("Archivio"));
+    ASSERT_TRUE(archivetest::settled(archive));
     const struct Case {
         const char* what;
         QString serial;
@@ -60,6 +61,7 @@ TEST_F(HistoryCardTest, CountsEarlierReportsAndShowsTheNewest)
     addCard("VXR-1", utc(2026, 1, 10, 9, 30), "C02MAC", "C", "Grado C · Segni d'uso evidenti o difetti");
     addCard("VXR-2", utc(2026, 2, 20, 15, 45), "C02MAC", "B", "Grado B · Buone condizioni");
     ReportArchive archive(tree.path("Archivio"));
+    ASSERT_TRUE(archivetest::settled(archive));
     HistoryCard card(archive, "C02MAC", "VXR-NOW", &page);
     EXPECT_FALSE(card.isHidden());
     EXPECT_EQ(text(card, "historyCount"), "Mac già verificato 2 volte");
@@ -73,9 +75,11 @@ TEST_F(HistoryCardTest, CountsEarlierReportsAndShowsTheNewest)
 
     // Deleting one leaves "una volta"; deleting the last hides the card.
     archive.deleteEntry(archive.entries().front());
+    ASSERT_TRUE(archivetest::settled(archive));
     EXPECT_EQ(text(card, "historyCount"), "Mac già verificato una volta");
     EXPECT_EQ(card.findChild<GradeBadge*>()->grade(), Grade::c);
     archive.deleteEntry(archive.entries().front());
+    ASSERT_TRUE(archivetest::settled(archive));
     EXPECT_TRUE(card.isHidden());
 }
 
@@ -83,6 +87,7 @@ TEST_F(HistoryCardTest, AnUnknownGradeTextShowsTheBlockedBadge)
 {
     addCard("VXR-1", utc(2026, 1, 10), "C02MAC", "Z", "Strano");
     ReportArchive archive(tree.path("Archivio"));
+    ASSERT_TRUE(archivetest::settled(archive));
     HistoryCard card(archive, "C02MAC", "VXR-NOW", &page);
     EXPECT_EQ(card.findChild<GradeBadge*>()->grade(), Grade::blocked);
     EXPECT_EQ(text(card, "historyCount"), "Mac già verificato una volta");
@@ -92,6 +97,7 @@ TEST_F(HistoryCardTest, FollowsANewSnapshotOrReportNumber)
 {
     addCard("VXR-1", utc(2026, 1, 10), "C02MAC", "A", "Grado A · Ottime condizioni");
     ReportArchive archive(tree.path("Archivio"));
+    ASSERT_TRUE(archivetest::settled(archive));
     HistoryCard card(archive, "C02OTHER", "VXR-NOW", &page);
     EXPECT_TRUE(card.isHidden());
     card.setSerial("C02MAC");

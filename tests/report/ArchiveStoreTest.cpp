@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ using namespace rodad;
 using archivetest::contents;
 using archivetest::LockedFolder;
 using archivetest::sampleEntry;
+using archivetest::settled;
 using archivetest::utc;
 
 namespace {
@@ -61,6 +63,7 @@ QStringList ids(const std::vector<ArchiveEntry>& entries)
 TEST_F(ArchiveStore, AMissingFolderGivesNoEntriesAndNoError)
 {
     ReportArchive archive(archivePath());
+    ASSERT_TRUE(settled(archive));
     EXPECT_TRUE(archive.entries().empty());
     EXPECT_FALSE(archive.lastError().has_value());
     EXPECT_FALSE(QFileInfo::exists(archivePath())) << "loading creates nothing";
@@ -79,8 +82,12 @@ TEST_F(ArchiveStore, DefaultFolderLiesInTheFirstGenericDataFolder)
 
     // The store of the process reads that folder, loaded on first use.
     const ArchiveEntry entry = sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5));
-    ReportArchive(expected).add(entry, writePdf("%PDF-1.4 first"));
+    {
+        ReportArchive writer(expected);
+        writer.add(entry, writePdf("%PDF-1.4 first"));
+    }
     ReportArchive& shared = ReportArchive::shared();
+    ASSERT_TRUE(settled(shared));
     EXPECT_EQ(shared.archiveFolder(), expected);
     EXPECT_EQ(ids(shared.entries()), QStringList{"VXR-20260305-AB2C"});
     qputenv("XDG_DATA_HOME", savedHome);
@@ -90,9 +97,11 @@ TEST_F(ArchiveStore, DefaultFolderLiesInTheFirstGenericDataFolder)
 TEST_F(ArchiveStore, FirstAddCreatesTheFoldersPdfAndCard)
 {
     ReportArchive archive(archivePath());
+    ASSERT_TRUE(settled(archive));
     QSignalSpy entriesChanged(&archive, &ReportArchive::entriesChanged);
     const ArchiveEntry entry = sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5));
     archive.add(entry, writePdf("%PDF-1.4 first"));
+    ASSERT_TRUE(settled(archive));
 
     EXPECT_FALSE(archive.lastError().has_value()) << archive.lastError().value_or("").toStdString();
     EXPECT_EQ(contents(reportFolder(entry.id) + "/report.pdf"), "%PDF-1.4 first");
@@ -112,6 +121,7 @@ TEST_F(ArchiveStore, SecondExportOfOneNumberLeavesOneFolderCardAndEntry)
     entry.grade = "A";
     entry.gradeTitle = "Grado A · Ottime condizioni";
     archive.add(entry, writePdf("second"));
+    ASSERT_TRUE(settled(archive));
 
     EXPECT_FALSE(archive.lastError().has_value());
     EXPECT_EQ(folderNames(archivePath()), QStringList{"VXR-20260305-AB2C"});
@@ -127,6 +137,7 @@ TEST_F(ArchiveStore, FailedCopyKeepsTheEarlierPdfAndDoesNotReload)
     ReportArchive archive(archivePath());
     const ArchiveEntry entry = sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5));
     archive.add(entry, writePdf("earlier"));
+    ASSERT_TRUE(settled(archive));
     writeCard("VXR-20260306-ZZZZ", encodeArchiveCard(sampleEntry("VXR-20260306-ZZZZ", utc(2026, 3, 6))));
 
     // A folder opens but cannot be read as a file: the copy fails halfway.
@@ -137,6 +148,7 @@ TEST_F(ArchiveStore, FailedCopyKeepsTheEarlierPdfAndDoesNotReload)
     for (const Case& c : cases) {
         archive.clearLastError();
         archive.add(entry, c.source);
+        EXPECT_FALSE(archive.isLoading()) << "no reload after a failure";
         ASSERT_TRUE(archive.lastError().has_value()) << c.what;
         EXPECT_TRUE(archive.lastError()->startsWith(
             "Il PDF è stato creato, ma non è stato possibile salvarlo nell'archivio: "))
@@ -186,6 +198,7 @@ TEST_F(ArchiveStore, ReloadSkipsBrokenCardsAndCardsInAFolderOfAnotherName)
     writeCard("junk", QByteArray(70000, '\x9c'));
 
     ReportArchive archive(archivePath());
+    ASSERT_TRUE(settled(archive));
     EXPECT_EQ(ids(archive.entries()), QStringList{good.id});
     EXPECT_FALSE(archive.lastError().has_value());
     EXPECT_EQ(archive.pdfURL(archive.entries().front()).toLocalFile(), reportFolder(good.id) + "/report.pdf");
@@ -208,6 +221,7 @@ TEST_F(ArchiveStore, NothingInTheFolderLeadsOutsideIt)
     ASSERT_EQ(::mkfifo(QFile::encodeName(reportFolder("fifo") + "/scheda.json").constData(), 0600), 0);
 
     ReportArchive archive(archivePath());
+    ASSERT_TRUE(settled(archive));
     EXPECT_TRUE(archive.entries().empty()) << ids(archive.entries()).join(", ").toStdString();
 
     // The entry is known by other means: copying refuses the link, deleting removes only the link.
@@ -219,6 +233,101 @@ TEST_F(ArchiveStore, NothingInTheFolderLeadsOutsideIt)
     EXPECT_FALSE(QFileInfo(reportFolder(foreign.id)).isSymLink());
     EXPECT_EQ(contents(outside + "/report.pdf"), "private");
     EXPECT_EQ(folderNames(outside), (QStringList{"report.pdf", "scheda.json"}));
+}
+
+TEST_F(ArchiveStore, CardsAreReadOffTheMainThreadAndPublishedOnIt)
+{
+    // 300 cards of 1 MiB each (sparse: no disk is spent), beside three real ones.
+    for (int i = 0; i < 300; ++i) {
+        const ArchiveEntry big = sampleEntry(QStringLiteral("VXR-20260101-B%1").arg(i, 3, 10, QLatin1Char('0')),
+                                             utc(2026, 1, 1));
+        writeCard(big.id, encodeArchiveCard(big));
+        ASSERT_TRUE(QFile::resize(reportFolder(big.id) + "/scheda.json", 1024 * 1024));
+    }
+    QStringList real;
+    for (int day = 1; day <= 3; ++day) {
+        const ArchiveEntry entry = sampleEntry(QStringLiteral("VXR-2026030%1-REAL").arg(day), utc(2026, 3, day));
+        writeCard(entry.id, encodeArchiveCard(entry));
+        real.prepend(entry.id);
+    }
+
+    ReportArchive archive(archivePath());
+    // Nothing is read before the event loop turns again: the constructor only starts the load.
+    EXPECT_TRUE(archive.isLoading());
+    EXPECT_TRUE(archive.entries().empty());
+    QThread* publishedOn = nullptr;
+    QObject::connect(&archive, &ReportArchive::entriesChanged, &archive,
+                     [&publishedOn] { publishedOn = QThread::currentThread(); }, Qt::DirectConnection);
+    ASSERT_TRUE(settled(archive));
+    EXPECT_EQ(publishedOn, QThread::currentThread());
+    EXPECT_EQ(ids(archive.entries()), real);
+
+    // A reload keeps the earlier list until the new one is complete.
+    archive.reload();
+    EXPECT_TRUE(archive.isLoading());
+    EXPECT_EQ(ids(archive.entries()), real);
+    ASSERT_TRUE(settled(archive));
+    EXPECT_EQ(ids(archive.entries()), real);
+}
+
+TEST_F(ArchiveStore, APerCardCapAndATotalBudgetBoundWhatALoadReads)
+{
+    // A card padded to the cap is still ours; one byte more is not.
+    const struct Case {
+        const char* id;
+        qint64 size;
+        bool listed;
+    } cases[] = {{"VXR-20260301-ATCA", ReportArchive::kMaxCardBytes, true},
+                 {"VXR-20260302-OVER", ReportArchive::kMaxCardBytes + 1, false}};
+    for (const Case& c : cases) {
+        QByteArray card = encodeArchiveCard(sampleEntry(c.id, utc(2026, 3, 1)));
+        card.append(QByteArray(c.size - card.size(), ' '));
+        writeCard(c.id, card);
+    }
+    EXPECT_EQ(ids(ReportArchive::loadEntries(archivePath())), QStringList{"VXR-20260301-ATCA"});
+
+    // Ten more cards of one size: a budget of three and a half cards lists three of them.
+    QDir(archivePath()).removeRecursively();
+    qint64 cardSize = 0;
+    for (int i = 0; i < 10; ++i) {
+        const ArchiveEntry entry = sampleEntry(QStringLiteral("VXR-20260310-C%1").arg(i, 3, 10, QLatin1Char('0')),
+                                               utc(2026, 3, 10));
+        const QByteArray card = encodeArchiveCard(entry);
+        cardSize = card.size();
+        writeCard(entry.id, card);
+    }
+    EXPECT_EQ(ReportArchive::loadEntries(archivePath(), cardSize * 7 / 2).size(), 3u);
+    EXPECT_EQ(ReportArchive::loadEntries(archivePath()).size(), 10u);
+}
+
+TEST_F(ArchiveStore, TheSavePanelsAddTheirSuffixAndProposeASafeName)
+{
+    ReportArchive archive(archivePath());
+    ASSERT_TRUE(settled(archive));
+    const struct Case {
+        QString serial;
+        QString id;
+        QString proposed;
+    } cases[] = {
+        {"C02XK1ABCDEF", "VXR-20260305-AB2C", "Vexo Rodad C02XK1ABCDEF VXR-20260305-AB2C.pdf"},
+        {"SER/../../tmp/evil\tX", "VXR-20260305-AB2C", "Vexo Rodad SER-..-..-tmp-evil-X VXR-20260305-AB2C.pdf"},
+        {"", "VXR-20260305-AB2C", "Vexo Rodad VXR-20260305-AB2C.pdf"},
+        {"C02\u202E", "VXR-\n20260305", "Vexo Rodad C02- VXR--20260305.pdf"},
+    };
+    for (const Case& c : cases) {
+        dialogs->saveRequests.clear();
+        archive.saveCopy(sampleEntry(c.id, utc(2026, 3, 5), c.serial));
+        ASSERT_EQ(dialogs->saveRequests.size(), 1u);
+        EXPECT_EQ(dialogs->saveRequests[0].proposedName, c.proposed) << c.serial.toStdString();
+        EXPECT_EQ(dialogs->saveRequests[0].defaultSuffix, "pdf");
+    }
+
+    dialogs->saveRequests.clear();
+    archive.exportCSV({sampleEntry("VXR-20260305-AB2C", utc(2026, 3, 5))});
+    ASSERT_EQ(dialogs->saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs->saveRequests[0].proposedName, "Registro verifiche Vexo Rodad.csv");
+    EXPECT_EQ(dialogs->saveRequests[0].defaultSuffix, "csv");
+    EXPECT_FALSE(archive.lastError().has_value());
 }
 
 TEST_F(ArchiveStore, EqualDatesKeepTheListingOrder)
@@ -242,6 +351,7 @@ TEST_F(ArchiveStore, DeleteRemovesTheReportsFolder)
     tree.write("data/Vexo Rodad/Archivio/VXR-20260301-AAAA/nested/extra.txt", "x");
 
     archive.deleteEntry(first);
+    ASSERT_TRUE(settled(archive));
     EXPECT_FALSE(archive.lastError().has_value()) << archive.lastError().value_or("").toStdString();
     EXPECT_FALSE(QFileInfo::exists(reportFolder(first.id)));
     EXPECT_EQ(ids(archive.entries()), QStringList{second.id});
@@ -261,6 +371,7 @@ TEST_F(ArchiveStore, FailedDeleteSetsItsMessageAndStillReloads)
         ASSERT_TRUE(locked.isLocked());
         archive.deleteEntry(entry);
     }
+    ASSERT_TRUE(settled(archive));
     ASSERT_TRUE(archive.lastError().has_value());
     EXPECT_TRUE(archive.lastError()->startsWith("Non è stato possibile eliminare il report: "));
     EXPECT_GT(archive.lastError()->size(), 45);
@@ -300,6 +411,7 @@ TEST_F(ArchiveStore, SaveCopyOfACardWithoutPdfLeavesTheTargetUntouched)
     const ArchiveEntry entry = sampleEntry("VXR-20260305-NOPD", utc(2026, 3, 5));
     writeCard(entry.id, encodeArchiveCard(entry));
     ReportArchive archive(archivePath());
+    ASSERT_TRUE(settled(archive));
     ASSERT_EQ(ids(archive.entries()), QStringList{entry.id}) << "listed without its PDF";
     const QString target = tree.write("desk/keep.pdf", "operator's own file");
 
@@ -321,6 +433,7 @@ TEST_F(ArchiveStore, HistoryListsTheOtherReportsOfTheSameMacNewestFirst)
     for (const ArchiveEntry& entry : entries)
         writeCard(entry.id, encodeArchiveCard(entry));
     ReportArchive archive(archivePath());
+    ASSERT_TRUE(settled(archive));
 
     const struct Case {
         QString serial;

@@ -1,10 +1,18 @@
 #pragma once
 
 #include "report/archive/ArchiveEntry.h"
+#include "report/archive/ReportArchive.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QString>
+#include <QTest>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -39,10 +47,46 @@ inline rodad::ArchiveEntry sampleEntry(const QString& id, const QDateTime& date,
     return entry;
 }
 
+// Lets the event loop run until the archive's latest load has published its entries.
+inline bool settled(const rodad::ReportArchive& archive)
+{
+    return QTest::qWaitFor([&archive] { return !archive.isLoading(); }, 60000);
+}
+
 inline QDateTime utc(int year, int month, int day, int hour = 10, int minute = 0, int second = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
 }
+
+// Central European time written as a POSIX rule, so no time-zone database is needed:
+// 3 March is winter time, one hour ahead of UTC.
+inline constexpr char kRomeLikeZone[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+// The program's language and the system's time zone for one test, then the earlier ones.
+class ForeignLocaleInZone {
+public:
+    explicit ForeignLocaleInZone(const char* zone)
+    {
+        if (const char* earlier = std::getenv("TZ"))
+            m_zone = earlier;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    ~ForeignLocaleInZone()
+    {
+        if (m_zone)
+            ::setenv("TZ", m_zone->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+        QLocale::setDefault(m_locale);
+    }
+
+private:
+    std::optional<std::string> m_zone;
+    QLocale m_locale;
+};
 
 inline QByteArray contents(const QString& path)
 {

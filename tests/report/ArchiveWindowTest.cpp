@@ -1,4 +1,4 @@
-#include "ArchiveTestSupport.h"
+#include "ArchiveWindowFixture.h"
 
 #include "app/components/GradeBadge.h"
 #include "platform/Dialogs.h"
@@ -26,63 +26,9 @@
 #include <gtest/gtest.h>
 
 using namespace rodad;
+using namespace archivewindow;
 
 namespace {
-
-// The fixture archive: five reports, newest first E6G8 (grade text "X", no PDF), D5F7
-// (blocked), C4E6 (C, same Mac as A2C4), B3D5 (B), A2C4 (A); plus a card whose id holds a
-// path and a broken card, which the store refuses.
-const QString kA = QStringLiteral("VXR-20260301-A2C4");
-const QString kB = QStringLiteral("VXR-20260302-B3D5");
-const QString kC = QStringLiteral("VXR-20260303-C4E6");
-const QString kD = QStringLiteral("VXR-20260304-D5F7");
-const QString kE = QStringLiteral("VXR-20260305-E6G8");
-
-QStringList idsOf(const std::vector<ArchiveEntry>& entries)
-{
-    QStringList ids;
-    for (const ArchiveEntry& entry : entries)
-        ids << entry.id;
-    return ids;
-}
-
-class ArchiveWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Dialogs::setShared(m_dialogs);
-        Workspace::setShared(m_workspace);
-        const QString source = QStringLiteral(RODAD_FIXTURES "/archive_window/archive");
-        QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            m_tree.write(QStringLiteral("Archivio/") + QDir(source).relativeFilePath(file), archivetest::contents(file));
-        }
-    }
-
-    ArchiveEntry entry(const QString& id) const
-    {
-        for (const ArchiveEntry& item : m_archive.entries()) {
-            if (item.id == id)
-                return item;
-        }
-        ADD_FAILURE() << "no entry " << id.toStdString();
-        return {};
-    }
-    static int rowOf(const ArchiveView& view, const QString& id)
-    {
-        return int(idsOf(view.visibleEntries()).indexOf(id));
-    }
-    static QModelIndex cell(const ArchiveView& view, const QString& id, int column = 0)
-    {
-        return view.table()->model()->index(rowOf(view, id), column);
-    }
-
-    std::shared_ptr<ScriptedDialogs> m_dialogs = std::make_shared<ScriptedDialogs>();
-    std::shared_ptr<RecordingWorkspace> m_workspace = std::make_shared<RecordingWorkspace>();
-    TempTree m_tree;
-    ReportArchive m_archive{m_tree.path(QStringLiteral("Archivio"))};
-};
 
 TEST_F(ArchiveWindow, SearchAndGradeFilterDecideTheRowsTheFooterAndTheExport)
 {
@@ -113,6 +59,7 @@ TEST_F(ArchiveWindow, SearchAndGradeFilterDecideTheRowsTheFooterAndTheExport)
     };
     for (const Case& item : cases) {
         ArchiveView view(m_archive);
+        ASSERT_TRUE(archivetest::settled(m_archive));
         view.searchField()->setText(item.search);
         view.setGradeFilter(item.grade);
         EXPECT_EQ(idsOf(view.visibleEntries()), item.rows) << item.what;
@@ -125,6 +72,7 @@ TEST_F(ArchiveWindow, SearchAndGradeFilterDecideTheRowsTheFooterAndTheExport)
 TEST_F(ArchiveWindow, TheGradePickerOffersTheFiveChoicesInOrder)
 {
     ArchiveView view(m_archive);
+    ASSERT_TRUE(archivetest::settled(m_archive));
     QStringList items;
     for (int i = 0; i < view.gradePicker()->count(); ++i)
         items << view.gradePicker()->itemText(i);
@@ -141,6 +89,7 @@ TEST_F(ArchiveWindow, AnEmptyArchiveShowsThePlaceholderAZeroFooterAndNoExport)
     TempTree empty;
     ReportArchive archive(empty.path(QStringLiteral("Archivio")));
     ArchiveView view(archive);
+    ASSERT_TRUE(archivetest::settled(archive));
     EXPECT_TRUE(view.showsEmptyArchive());
     auto* placeholder = view.findChild<ContentUnavailableView*>(QStringLiteral("emptyArchive"));
     ASSERT_NE(placeholder, nullptr);
@@ -155,6 +104,7 @@ TEST_F(ArchiveWindow, AnEmptyArchiveShowsThePlaceholderAZeroFooterAndNoExport)
 TEST_F(ArchiveWindow, ClickingModelSortsNumbersByValueAndClickingAgainReverses)
 {
     ArchiveView view(m_archive);
+    ASSERT_TRUE(archivetest::settled(m_archive));
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QHeaderView* header = view.table()->horizontalHeader();
@@ -194,8 +144,10 @@ TEST_F(ArchiveWindow, DeletionPassesThroughTheConfirmationAndKeepsOrClearsTheSel
     };
     for (const Case& item : cases) {
         m_archive.reload();
+        ASSERT_TRUE(archivetest::settled(m_archive));
         ASSERT_EQ(m_archive.entries().size(), 5u) << item.what;
         ArchiveView view(m_archive);
+        ASSERT_TRUE(archivetest::settled(m_archive));
         view.table()->selectRow(rowOf(view, item.selected));
         ASSERT_EQ(view.selection(), item.selected) << item.what;
         m_dialogs->confirmAnswers.push_back(item.confirmed);
@@ -210,11 +162,13 @@ TEST_F(ArchiveWindow, DeletionPassesThroughTheConfirmationAndKeepsOrClearsTheSel
             }
             ASSERT_NE(remove, nullptr) << item.what;
             remove->click();
+            ASSERT_TRUE(archivetest::settled(m_archive));
         } else {
             const std::unique_ptr<QMenu> menu = view.contextMenu(cell(view, item.deleted));
             auto* remove = menu->findChild<QAction*>(QStringLiteral("deleteAction"));
             ASSERT_NE(remove, nullptr) << item.what;
             remove->trigger();
+            ASSERT_TRUE(archivetest::settled(m_archive));
         }
 
         ASSERT_EQ(m_dialogs->confirmRequests.size(), 1u) << item.what;
@@ -243,6 +197,7 @@ TEST_F(ArchiveWindow, DeletionPassesThroughTheConfirmationAndKeepsOrClearsTheSel
 TEST_F(ArchiveWindow, AMissingPDFIsListedOpensNothingAndItsCopyFailsInTheAlert)
 {
     ArchiveView view(m_archive);
+    ASSERT_TRUE(archivetest::settled(m_archive));
     ASSERT_GE(rowOf(view, kE), 0);
 
     emit view.table()->doubleClicked(cell(view, kE));
@@ -274,6 +229,7 @@ TEST_F(ArchiveWindow, AMissingPDFIsListedOpensNothingAndItsCopyFailsInTheAlert)
 TEST_F(ArchiveWindow, ARightClickOutsideTheRowsHasNoMenu)
 {
     ArchiveView view(m_archive);
+    ASSERT_TRUE(archivetest::settled(m_archive));
     EXPECT_TRUE(view.contextMenu(QModelIndex())->actions().isEmpty());
     EXPECT_FALSE(view.contextMenu(cell(view, kB))->actions().isEmpty());
 }
@@ -281,6 +237,7 @@ TEST_F(ArchiveWindow, ARightClickOutsideTheRowsHasNoMenu)
 TEST_F(ArchiveWindow, TheDetailShowsFactsDefectsMissingChecksAndTheMacsOtherReports)
 {
     ArchiveView view(m_archive);
+    ASSERT_TRUE(archivetest::settled(m_archive));
     EXPECT_FALSE(view.detail()->entry().has_value());
     auto* placeholder = view.detail()->findChild<ContentUnavailableView*>(QStringLiteral("noSelection"));
     ASSERT_NE(placeholder, nullptr);
@@ -340,6 +297,7 @@ TEST_F(ArchiveWindow, RefusedCardsNeverBecomeRowsAndReopeningReadsTheFolderAgain
 {
     {
         ArchiveView view(m_archive);
+        ASSERT_TRUE(archivetest::settled(m_archive));
         EXPECT_EQ(view.table()->model()->rowCount(), 5);
         for (const ArchiveEntry& shown : view.visibleEntries())
             EXPECT_TRUE(isSafeArchiveID(shown.id)) << shown.id.toStdString();
@@ -347,6 +305,7 @@ TEST_F(ArchiveWindow, RefusedCardsNeverBecomeRowsAndReopeningReadsTheFolderAgain
     ArchiveEntry added = archivetest::sampleEntry(QStringLiteral("VXR-20260310-NEW1"), archivetest::utc(2026, 3, 10));
     m_tree.write(QStringLiteral("Archivio/VXR-20260310-NEW1/scheda.json"), encodeArchiveCard(added));
     ArchiveView reopened(m_archive);
+    ASSERT_TRUE(archivetest::settled(m_archive));
     EXPECT_EQ(reopened.visibleEntries().front().id, QStringLiteral("VXR-20260310-NEW1"));
     EXPECT_EQ(reopened.footerText(), QStringLiteral("6 report"));
 }
@@ -354,6 +313,7 @@ TEST_F(ArchiveWindow, RefusedCardsNeverBecomeRowsAndReopeningReadsTheFolderAgain
 TEST_F(ArchiveWindow, TheToolbarExportsTheVisibleRowsInTableOrderAndShowsTheFolder)
 {
     ArchiveView view(m_archive);
+    ASSERT_TRUE(archivetest::settled(m_archive));
     EXPECT_EQ(view.exportAction()->text(), QStringLiteral("Esporta elenco CSV\u2026"));
     EXPECT_EQ(view.exportAction()->toolTip(), QStringLiteral("Esporta l'elenco visibile in un file per Excel o Numbers"));
     EXPECT_EQ(view.folderAction()->text(), QStringLiteral("Mostra cartella"));

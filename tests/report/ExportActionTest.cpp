@@ -193,6 +193,7 @@ TEST_F(ExportAction, ArchivesUnlessTheSettingIsStoredAsFalse)
 
         const QString target = tree.path(QStringLiteral("desk/export %1.pdf").arg(++exports));
         exportTo(target);
+        ASSERT_TRUE(archivetest::settled(*archive)) << c.what;
         EXPECT_FALSE(model->errorMessage().has_value()) << c.what;
         EXPECT_TRUE(contents(target).startsWith("%PDF-")) << c.what;
         EXPECT_EQ(opened, QStringList{target}) << c.what << ": opened also without archiving";

@@ -235,8 +235,10 @@ TEST_F(SettingsWindow, TheCountFollowsTheArchive)
     const ArchiveEntry first = archivetest::sampleEntry(QStringLiteral("VXR-20260301-AAAA"), archivetest::utc(2026, 3, 1));
     m_archive.add(first, pdf);
     m_archive.add(archivetest::sampleEntry(QStringLiteral("VXR-20260302-BBBB"), archivetest::utc(2026, 3, 2)), pdf);
+    ASSERT_TRUE(archivetest::settled(m_archive));
     EXPECT_EQ(view.archiveCount()->text(), QStringLiteral("2"));
     m_archive.deleteEntry(first);
+    ASSERT_TRUE(archivetest::settled(m_archive));
     EXPECT_EQ(view.archiveCount()->text(), QStringLiteral("1"));
 }
 
