@@ -1,9 +1,17 @@
 #include "app/QtDialogs.h"
 
+#include "app/brand/SystemColors.h"
+#include "app/components/CapsuleButton.h"
+
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace rodad {
 
@@ -19,6 +27,38 @@ void describe(QFileDialog& dialog, const QString& title, const QString& message,
     dialog.setWindowTitle(title.isEmpty() ? message : title);
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+}
+
+// Gives the message of an alert room for a sentence or two on few lines as the box is
+// shown: QMessageBox sizes itself by the short title alone, and places the message label
+// only then.
+class MessageWidth final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        constexpr int kNarrowest = 260;
+        constexpr int kWidest = 420;
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto* text = watched->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            const int natural = QFontMetrics(text->font()).horizontalAdvance(text->text());
+            text->setMinimumWidth(std::clamp(natural, kNarrowest, kWidest));
+        }
+        return false;
+    }
+};
+
+// A warning with its title in bold and the message below.
+void describe(QMessageBox& box, const QString& title, const QString& message)
+{
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(title);
+    box.setText(title);
+    box.setInformativeText(message);
+    box.installEventFilter(new MessageWidth(&box));
 }
 
 } // namespace
@@ -52,12 +92,13 @@ std::optional<QString> QtDialogs::saveFile(const SaveFileRequest& request)
 bool QtDialogs::confirm(const ConfirmRequest& request)
 {
     QMessageBox box(owner());
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(request.title);
-    box.setText(request.title);
-    box.setInformativeText(request.message);
-    QPushButton* confirmButton = box.addButton(request.confirmText, QMessageBox::AcceptRole);
-    QPushButton* cancelButton = box.addButton(request.cancelText, QMessageBox::RejectRole);
+    describe(box, request.title, request.message);
+    auto* confirmButton = new CapsuleButton(request.confirmText, CapsuleButton::Style::prominent);
+    if (request.destructive)
+        confirmButton->setTint(systemColor(SystemColor::red));
+    box.addButton(confirmButton, QMessageBox::AcceptRole);
+    auto* cancelButton = new CapsuleButton(request.cancelText, CapsuleButton::Style::bordered);
+    box.addButton(cancelButton, QMessageBox::RejectRole);
     box.setDefaultButton(cancelButton);
     box.setEscapeButton(cancelButton);
     box.exec();
@@ -67,11 +108,9 @@ bool QtDialogs::confirm(const ConfirmRequest& request)
 void QtDialogs::alert(const QString& title, const QString& message)
 {
     QMessageBox box(owner());
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(title);
-    box.setText(title);
-    box.setInformativeText(message);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+    describe(box, title, message);
+    auto* ok = new CapsuleButton(QStringLiteral("OK"), CapsuleButton::Style::prominent);
+    box.addButton(ok, QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();

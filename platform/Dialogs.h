@@ -30,6 +30,7 @@ struct ConfirmRequest {
     QString message;
     QString confirmText;       // the destructive or accepting button
     QString cancelText = QStringLiteral("Annulla");
+    bool destructive = false;  // the confirming button deletes: shown in red
 };
 
 // Modal file panels, alerts and confirmations. The program installs the Qt widgets

@@ -123,8 +123,11 @@ void FprintdFingerprintService::startVerification()
             m_started = true;
             call(device, kDeviceInterface, QStringLiteral("VerifyStart"), {QStringLiteral("any")},
                  [this, round](const QDBusMessage& start) {
-                     if (round == m_round && !isReply(start))
-                         finishVerification(FingerprintVerdict::failed);
+                     if (round != m_round || isReply(start))
+                         return;
+                     // Refused: nothing to stop, and fprintd answers a stop with an error.
+                     m_started = false;
+                     finishVerification(FingerprintVerdict::failed);
                  });
         });
     });

@@ -44,10 +44,9 @@ constexpr KeyPair kByPlace[] = {
     {59, 122}, {60, 120}, {61, 99}, {62, 118}, {63, 96}, {64, 97},
     {65, 98}, {66, 100}, {67, 101}, {68, 109}, {87, 103}, {88, 111},
     {183, 105}, {184, 107}, {185, 113}, {186, 106}, {187, 64}, {188, 79}, {189, 80}, {190, 90}, // F13 … F20
-    // the function row's media meanings, on the key that carries them
+    // the function row's media meanings, on the key that carries them; F3 to F6 count
+    // only as themselves
     {224, 122}, {225, 120},                                               // brightness: F1 F2
-    {120, 99}, {204, 118},                                                // mission control F3, launchpad F4
-    {229, 96}, {230, 97},                                                 // keyboard light: F5 F6
     {165, 98}, {168, 98},                                                 // previous, rewind: F7
     {164, 100}, {200, 100}, {201, 100},                                   // play/pause: F8
     {163, 101}, {208, 101},                                               // next, fast forward: F9
@@ -86,10 +85,6 @@ std::optional<std::uint16_t> mediaKeyCode(int qtKey)
     switch (qtKey) {
     case Qt::Key_MonBrightnessDown: return 122;
     case Qt::Key_MonBrightnessUp: return 120;
-    case Qt::Key_LaunchA: return 99;
-    case Qt::Key_LaunchB: return 118;
-    case Qt::Key_KeyboardBrightnessDown: return 96;
-    case Qt::Key_KeyboardBrightnessUp: return 97;
     case Qt::Key_MediaPrevious:
     case Qt::Key_AudioRewind: return 98;
     case Qt::Key_MediaPlay:

@@ -65,6 +65,17 @@ qint64 ratioKey(const QPainter& painter)
     return qRound64(painter.device()->devicePixelRatio() * 100);
 }
 
+// A field inside a combo or spin box, drawn and spaced by its box.
+bool isInsideBox(const QWidget* widget)
+{
+    return widget && widget->parentWidget()
+           && (qobject_cast<const QComboBox*>(widget->parentWidget())
+               || qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()));
+}
+
+// Room between a text field's frame and its text, beyond Fusion's own two points.
+constexpr int kFieldPadding = 4;
+
 } // namespace
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -76,9 +87,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     // drawn by their box.
     constexpr int kCorner = 4;
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-    const bool embedded = widget && widget->parentWidget()
-                          && (qobject_cast<const QComboBox*>(widget->parentWidget())
-                              || qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()));
+    const bool embedded = isInsideBox(widget);
     if (element != PE_PanelLineEdit || !frame || embedded || !canDrawNineSlice(*painter, option->rect, kCorner)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -250,7 +259,18 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
     QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
     if (type == CT_ToolButton && isIconBesideText(option))
         result.rwidth() += kIconTextGap - 4;   // Fusion leaves 4 points
+    if (type == CT_LineEdit && !isInsideBox(widget))
+        result.rwidth() += 2 * kFieldPadding;
     return result;
+}
+
+QRect AppStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
+{
+    const QRect rect = QProxyStyle::subElementRect(element, option, widget);
+    // Fusion sets the text two points from the frame: cramped beside the Mac's fields.
+    if (element == SE_LineEditContents && !isInsideBox(widget))
+        return rect.adjusted(kFieldPadding, 0, -kFieldPadding, 0);
+    return rect;
 }
 
 QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const

@@ -6,7 +6,7 @@ class QApplication;
 
 namespace rodad {
 
-// Fusion with slim, arrow-less scroll bars and roomier tool buttons, as on a Mac.
+// Fusion with slim, arrow-less scroll bars, roomier tool buttons and text fields, as on a Mac.
 class AppStyle final : public QProxyStyle {
     Q_OBJECT
 public:
@@ -24,6 +24,7 @@ public:
                      const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget = nullptr) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget = nullptr) const override;
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,

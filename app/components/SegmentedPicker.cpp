@@ -2,7 +2,9 @@
 
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
+#include "app/components/SegmentedPickerAccessible.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -17,6 +19,10 @@ namespace rodad {
 namespace {
 constexpr double kInset = 2;
 constexpr double kRadius = 6;
+// Room on each side of a label, in the size asked for and at the least before the
+// segments take their labels' widths.
+constexpr double kLabelPadding = 12;
+constexpr double kLeastLabelPadding = 8;
 
 QFont segmentFont()
 {
@@ -29,6 +35,11 @@ SegmentedPicker::SegmentedPicker(const QString& title, const QStringList& option
 {
     for (const QString& option : options)
         m_labels.push_back(std::make_unique<TextBlock>(option, segmentFont(), false));
+    static const bool accessible = [] {
+        QAccessible::installFactory(segmentedPickerAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setAccessibleName(title);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -38,8 +49,10 @@ void SegmentedPicker::setCurrentIndex(int index)
 {
     if (index < 0 || index >= m_options.size() || index == m_current)
         return;
+    const int previous = m_current;
     m_current = index;
     update();
+    announceCheckedSegment(*this, previous, index);
     emit currentIndexChanged(index);
 }
 
@@ -49,7 +62,7 @@ QSize SegmentedPicker::sizeHint() const
         double widest = 0;
         for (const auto& label : m_labels)
             widest = std::max(widest, label->naturalWidth());
-        const double width = m_options.size() * (widest + 24) + 2 * kInset;
+        const double width = m_options.size() * (widest + 2 * kLabelPadding) + 2 * kInset;
         m_hint = QSize(static_cast<int>(std::ceil(width)),
                        static_cast<int>(std::ceil(QFontMetricsF(segmentFont()).height() + 10)));
     }
@@ -59,8 +72,24 @@ QSize SegmentedPicker::sizeHint() const
 QRectF SegmentedPicker::segmentRect(int index) const
 {
     const QRectF inner = QRectF(rect()).adjusted(kInset, kInset, -kInset, -kInset);
-    const double width = m_options.isEmpty() ? inner.width() : inner.width() / m_options.size();
-    return {inner.left() + index * width, inner.top(), width, inner.height()};
+    const auto count = static_cast<double>(m_options.size());
+    double widest = 0;
+    double labels = 0;
+    for (const auto& label : m_labels) {
+        widest = std::max(widest, label->naturalWidth());
+        labels += label->naturalWidth();
+    }
+    if (m_labels.empty() || inner.width() / count >= widest + 2 * kLeastLabelPadding) {
+        const double width = m_labels.empty() ? inner.width() : inner.width() / count;
+        return {inner.left() + index * width, inner.top(), width, inner.height()};
+    }
+    // Too narrow for equal shares: the room left beside the labels is shared equally, so
+    // a long label keeps as much space from its dividers as a short one.
+    const double room = std::max(0.0, (inner.width() - labels) / count);
+    double left = inner.left();
+    for (int before = 0; before < index; ++before)
+        left += m_labels[std::size_t(before)]->naturalWidth() + room;
+    return {left, inner.top(), m_labels[std::size_t(index)]->naturalWidth() + room, inner.height()};
 }
 
 int SegmentedPicker::segmentAt(const QPoint& point) const
@@ -88,7 +117,8 @@ void SegmentedPicker::paintEvent(QPaintEvent*)
         painter.drawPath(selected);
     }
     for (int index = 0; index < m_options.size(); ++index) {
-        painter.setPen(index == m_current ? palette().color(QPalette::WindowText) : secondaryTextColor(palette()));
+        // Every label in the text colour: grey labels read as disabled segments.
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         drawCentred(painter, *m_labels[std::size_t(index)], segmentRect(index));
         // Hairline between two unselected neighbours.
         if (index > 0 && index != m_current && index - 1 != m_current) {

@@ -10,7 +10,9 @@
 
 namespace rodad {
 
-// A row of mutually exclusive segments; its title is for accessibility only.
+// A row of mutually exclusive segments; its title is for accessibility only. Segments
+// share the width equally where every label fits with room to spare; in a picker
+// narrower than that each segment takes its label's width and an equal share of the rest.
 class SegmentedPicker : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ public:
     QStringList options() const { return m_options; }
     // The segment under a point, or -1.
     int segmentAt(const QPoint& point) const;
+    QRectF segmentRect(int index) const;
 
     QSize sizeHint() const override;
 
@@ -35,8 +38,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QRectF segmentRect(int index) const;
-
     QStringList m_options;
     // Each option shaped once, for the size and every paint.
     std::vector<std::unique_ptr<TextBlock>> m_labels;

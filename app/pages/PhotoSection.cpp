@@ -1,6 +1,7 @@
 #include "app/pages/PhotoSection.h"
 
 #include "app/brand/SystemColors.h"
+#include "app/components/CapsuleButton.h"
 #include "app/pages/AdaptiveGridLayout.h"
 #include "app/pages/PageLabels.h"
 #include "app/pages/PhotoTile.h"
@@ -122,7 +123,7 @@ void PhotoSection::showPhotos()
         return;
     }
     addRow(grid());
-    auto* more = new QPushButton(QStringLiteral("Aggiungi altre foto…"));
+    auto* more = new CapsuleButton(QStringLiteral("Aggiungi altre foto…"), CapsuleButton::Style::bordered);
     more->setObjectName(QStringLiteral("addMorePhotos"));
     connect(more, &QPushButton::clicked, &m_model, &RodadModel::choosePhotos);
     addRow(more, Qt::AlignLeft, 2);
@@ -177,7 +178,7 @@ QWidget* PhotoSection::dropZone()
     text->setAlignment(Qt::AlignHCenter);
     setTextColour(text, secondary);
     column->addWidget(text);
-    auto* choose = new QPushButton(QStringLiteral("Scegli foto…"), zone);
+    auto* choose = new CapsuleButton(QStringLiteral("Scegli foto…"), CapsuleButton::Style::bordered, CapsuleButton::Size::regular, zone);
     choose->setObjectName(QStringLiteral("choosePhotos"));
     connect(choose, &QPushButton::clicked, &m_model, &RodadModel::choosePhotos);
     column->addWidget(choose, 0, Qt::AlignHCenter);

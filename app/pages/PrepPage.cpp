@@ -3,6 +3,7 @@
 #include "app/brand/BrandPalette.h"
 #include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
+#include "app/components/CapsuleButton.h"
 #include "app/components/Card.h"
 #include "app/components/Page.h"
 #include "app/pages/PageLabels.h"
@@ -45,9 +46,10 @@ QWidget* PrepPage::buildHeaderCard()
     text->setSpacing(12);
     card->addWidget(text);
 
-    m_analyze = new QPushButton(card);
+    auto* analyze = new CapsuleButton(QString(), CapsuleButton::Style::bordered, CapsuleButton::Size::regular, card);
+    analyze->setSymbol(QStringLiteral("arrow.clockwise"));
+    m_analyze = analyze;
     m_analyze->setObjectName(QStringLiteral("analyzeButton"));
-    m_analyze->setIcon(symbolIcon(QStringLiteral("arrow.clockwise"), palette().color(QPalette::ButtonText)));
     connect(m_analyze, &QPushButton::clicked, &m_model, &RodadModel::analyze);
     card->addWidget(m_analyze, 0, Qt::AlignLeft);
     return card;

@@ -92,6 +92,10 @@ CameraTestView::CameraTestView(CameraTester* tester, QWidget* parent)
     m_front->addWidget(m_denied);
     m_missing = whiteText(QStringLiteral("Nessuna fotocamera trovata."));
     m_front->addWidget(m_missing);
+    m_failed = whiteText(QStringLiteral("La fotocamera non risponde più: potrebbe essere scollegata o in uso da un "
+                                        "altro programma."));
+    m_failed->setContentsMargins(kStandardMargin, kStandardMargin, kStandardMargin, kStandardMargin);
+    m_front->addWidget(m_failed);
     column->addWidget(m_area);
 
     m_device = new QLabel;
@@ -132,6 +136,10 @@ void CameraTestView::refresh()
         m_front->setCurrentIndex(0);
         break;
     case Phase::running:
+        if (m_tester->hasFailed()) {
+            m_front->setCurrentWidget(m_failed);
+            break;
+        }
         if (!m_video) {
             // Made once, on the first start: the session keeps showing into it.
             m_video = new QVideoWidget;

@@ -12,7 +12,8 @@ class CameraTester;
 class ProgressSpinner;
 
 // The camera test: a black picture area with the live picture, a spinner while waiting
-// or the reason there is none, and the camera's name below. Hiding or deleting the view
+// or the reason there is none (also when the running camera fails), and the camera's
+// name below. Hiding or deleting the view
 // stops the camera.
 class CameraTestView : public QWidget {
     Q_OBJECT
@@ -37,6 +38,7 @@ private:
     QVideoWidget* m_video = nullptr;
     QLabel* m_denied;
     QLabel* m_missing;
+    QLabel* m_failed;
     QLabel* m_device;
 };
 

@@ -15,9 +15,11 @@ CameraTester::CameraTester(std::unique_ptr<CameraSession> session, QObject* pare
     : QObject(parent), m_session(std::move(session))
 {
     m_session->onFailure = [this] {
-        // A camera that will not run (busy in another program, unplugged) is as good as none.
+        // The camera was found and attached, so it is not missing: the test stays
+        // running and says the picture is gone.
         m_session->stop();
-        setPhase(Phase::missing);
+        m_failed = true;
+        emit changed();
     };
 }
 
@@ -42,6 +44,7 @@ void CameraTester::permissionResult(bool granted)
 void CameraTester::start()
 {
     if (m_configured) {
+        m_failed = false;
         m_session->start();
         setPhase(Phase::running);
         return;

@@ -10,8 +10,9 @@ namespace rodad {
 class CameraSession;
 
 // Shows the default camera's live picture: configures the session once with the camera,
-// then starts and stops it. No camera, or one that cannot be attached or started, is
-// missing.
+// then starts and stops it. No camera, or one that cannot be attached, is missing; a
+// camera that fails once running stays running, marked as failed until it is started
+// again.
 class CameraTester : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
     Phase phase() const { return m_phase; }
     QString deviceName() const { return m_deviceName; }
     bool isConfigured() const { return m_configured; }
+    // The running camera stopped giving pictures (busy in another program, unplugged).
+    bool hasFailed() const { return m_failed; }
     CameraSession& session() const { return *m_session; }
 
     // The answer of the permission request, from any thread; handled on the tester's thread.
@@ -41,6 +44,7 @@ private:
     Phase m_phase = Phase::idle;
     QString m_deviceName;
     bool m_configured = false;
+    bool m_failed = false;
 };
 
 } // namespace rodad

@@ -34,12 +34,13 @@ KeyboardTestView::KeyboardTestView(QWidget* parent) : QWidget(parent)
     column->addWidget(m_caps);
 
     auto* footer = new QHBoxLayout;
-    m_counter = styledLabel(QString(), TextStyle::body, this, false);
+    const int total = static_cast<int>(keyboardKeyCodes().size());
+    m_counter = styledLabel(keyboardCounterText(0, total), TextStyle::body, this, false);
     makeSecondary(m_counter);
     // As wide as the widest count: a new count then repaints the label alone, without
-    // laying out the sheet again on every key.
+    // laying out the sheet again on every key. The height is taken with the text in
+    // place: an empty label has none.
     const QFontMetrics metrics(m_counter->font());
-    const int total = static_cast<int>(keyboardKeyCodes().size());
     int widest = 0;
     for (int twice = 0; twice <= 99; twice += 11)
         widest = std::max(widest, metrics.horizontalAdvance(keyboardCounterText(twice, total)));

@@ -3,6 +3,7 @@
 #include "app/brand/BrandPalette.h"
 #include "app/brand/Symbols.h"
 #include "app/brand/Typography.h"
+#include "app/components/CapsuleButton.h"
 #include "functional/touchid/TouchIDRodad.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ TouchIDPrompt::TouchIDPrompt(QWidget* parent) : QDialog(parent)
     reason->setWordWrap(true);
     stack->addWidget(reason);
 
-    m_cancel = new QPushButton(QStringLiteral("Annulla"), this);
+    m_cancel = new CapsuleButton(QStringLiteral("Annulla"), CapsuleButton::Style::bordered, CapsuleButton::Size::regular, this);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     stack->addWidget(m_cancel, 0, Qt::AlignHCenter);

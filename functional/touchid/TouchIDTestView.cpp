@@ -43,7 +43,7 @@ QWidget* explanationWithRecheck(const QString& text, TouchIDTestView* view)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(12);
     stack->addWidget(centredText(text, systemColor(SystemColor::orange), box));
-    auto* recheck = new QPushButton(QStringLiteral("Ricontrolla"), box);
+    auto* recheck = new CapsuleButton(QStringLiteral("Ricontrolla"), CapsuleButton::Style::bordered, CapsuleButton::Size::regular, box);
     QObject::connect(recheck, &QPushButton::clicked, view, &TouchIDTestView::recheck);
     stack->addWidget(recheck, 0, Qt::AlignHCenter);
     return box;

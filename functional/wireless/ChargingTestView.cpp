@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace rodad {
 
@@ -23,11 +24,16 @@ QString flagText(const std::optional<bool>& flag, const QString& yes, const QStr
 ChargingTestView::ChargingTestView(std::function<ChargerState()> probe, QWidget* parent)
     : QWidget(parent), m_probe(std::move(probe))
 {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 10, 0, 10);
+    // The rows keep their own width, centred in the sheet as the Wi-Fi rows are.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 10, 0, 10);
+    auto* rows = new QWidget(this);
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(18);
     grid->setVerticalSpacing(8);
-    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(rows, 0, Qt::AlignHCenter);
+    column->addStretch(1);
     m_adapter = DetailLine::addTo(*grid, QStringLiteral("Alimentatore"), kAbsent).value;
     m_charging = DetailLine::addTo(*grid, QStringLiteral("Ricarica"), kAbsent).value;
     m_watts = DetailLine::addTo(*grid, QStringLiteral("Potenza alimentatore"), kAbsent).value;

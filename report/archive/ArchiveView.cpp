@@ -351,6 +351,7 @@ void ArchiveView::requestDelete(const ArchiveEntry& entry)
         "Il PDF e la scheda vengono cancellati dall'archivio. Le copie che hai salvato altrove o consegnato restano.");
     request.confirmText = QStringLiteral("Elimina");
     request.cancelText = QStringLiteral("Annulla");
+    request.destructive = true;
     if (!Dialogs::shared().confirm(request))
         return;
     const bool wasSelected = m_selection == entry.id;

@@ -2,6 +2,7 @@
 
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
+#include "app/components/CapsuleButton.h"
 #include "app/pages/FormSection.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/PageLabels.h"
@@ -119,10 +120,10 @@ QWidget* SettingsView::makeLogoSection()
     row->addWidget(m_preview, 0, Qt::AlignVCenter);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(6);
-    auto* choose = new QPushButton(QStringLiteral("Scegli logo\u2026"), body);
+    auto* choose = new CapsuleButton(QStringLiteral("Scegli logo\u2026"), CapsuleButton::Style::bordered, CapsuleButton::Size::regular, body);
     choose->setObjectName(QStringLiteral("chooseLogo"));
     connect(choose, &QPushButton::clicked, this, &SettingsView::chooseLogo);
-    m_removeLogo = new QPushButton(QStringLiteral("Rimuovi logo"), body);
+    m_removeLogo = new CapsuleButton(QStringLiteral("Rimuovi logo"), CapsuleButton::Style::bordered, CapsuleButton::Size::regular, body);
     m_removeLogo->setObjectName(QStringLiteral("removeLogo"));
     QPalette destructive = m_removeLogo->palette();
     destructive.setColor(QPalette::ButtonText, systemColor(SystemColor::red));
@@ -197,7 +198,7 @@ QWidget* SettingsView::makeArchiveSection()
     showCount();
     section->addRow(formRow(styledLabel(QStringLiteral("Report archiviati"), TextStyle::body, nullptr, false), m_count));
 
-    auto* open = new QPushButton(QStringLiteral("Mostra la cartella dell'archivio"));
+    auto* open = new CapsuleButton(QStringLiteral("Mostra la cartella dell'archivio"), CapsuleButton::Style::bordered);
     open->setObjectName(QStringLiteral("openArchiveFolder"));
     connect(open, &QPushButton::clicked, this, &SettingsView::openArchiveFolder);
     auto* openRow = new QWidget;

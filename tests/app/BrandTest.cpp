@@ -211,7 +211,7 @@ TEST(AppInfo, VersionIsTheBuildsOwnAndOneDotZeroOnlyWithoutIt)
 } // namespace
 
 // Text fields are drawn from a small picture cut to size: they must look exactly as
-// Fusion draws them whole.
+// Fusion draws them whole (with Fusion given the same room beside the text).
 TEST(AppStyle, TextFieldsLookAsFusionDrawsThem)
 {
     AppStyle cut;
@@ -223,6 +223,8 @@ TEST(AppStyle, TextFieldsLookAsFusionDrawsThem)
             for (int i = 0; i < 2; ++i) {
                 QLineEdit field(QStringLiteral("Graffio sul coperchio"));
                 field.setStyle(styles[i]);
+                if (styles[i] == fusion.get())
+                    field.setTextMargins(4, 0, 4, 0);
                 field.setEnabled(enabled);
                 field.resize(size);
                 images[i] = QImage(size, QImage::Format_ARGB32_Premultiplied);

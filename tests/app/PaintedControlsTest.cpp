@@ -152,6 +152,35 @@ TEST(AppStyle, ScrollBarThumbsAreWholeCapsules)
     }
 }
 
+TEST(AppStyle, TextFieldsKeepRoomBetweenFrameAndText)
+{
+    AppStyle style;
+    // Short text from the left edge; text too long for the field runs to its right edge.
+    for (const QString& text : {QStringLiteral("Il"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")}) {
+        SCOPED_TRACE(text.toStdString());
+        QLineEdit field(text);
+        field.setStyle(&style);
+        field.setCursorPosition(0);
+        field.resize(160, field.sizeHint().height());
+        const QImage image = rendered(field);
+        int left = image.width();
+        int right = -1;
+        for (int y = 3; y < image.height() - 3; ++y) {
+            for (int x = 2; x < image.width() - 2; ++x) {
+                if (qGray(image.pixel(x, y)) < 110) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GE(right, 0) << "no text drawn";
+        EXPECT_GE(left, 6);
+        if (text.size() > 2) {
+            EXPECT_LE(right, image.width() - 6);
+        }
+    }
+}
+
 TEST(ConditionPicker, LooksAsAPlainComboBox)
 {
     AppStyle style;

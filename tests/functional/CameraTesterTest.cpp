@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace rodad;
@@ -103,14 +104,50 @@ TEST(CameraTesterPhases, PermissionRefusedIsDenied)
     EXPECT_TRUE(rig.calls.empty());
 }
 
-TEST(CameraTesterPhases, CameraBusyOrLostAfterStartIsMissingAndStopped)
+TEST(CameraTesterPhases, CameraBusyOrLostAfterStartStaysRunningStoppedAndFailed)
 {
     CameraRig rig;
     rig.tester->start();
     ASSERT_EQ(rig.tester->phase(), Phase::running);
+    EXPECT_FALSE(rig.tester->hasFailed());
     rig.session->onFailure();
-    EXPECT_EQ(rig.tester->phase(), Phase::missing);
+    EXPECT_EQ(rig.tester->phase(), Phase::running);
+    EXPECT_TRUE(rig.tester->hasFailed());
+    EXPECT_EQ(rig.tester->deviceName(), QStringLiteral("FaceTime HD Camera"));
     EXPECT_EQ(rig.calls.back(), QStringLiteral("stop"));
+
+    // Shown again: started once more, without a second configuration, and no longer failed.
+    rig.tester->start();
+    EXPECT_EQ(rig.tester->phase(), Phase::running);
+    EXPECT_FALSE(rig.tester->hasFailed());
+    EXPECT_EQ(std::count(rig.calls.begin(), rig.calls.end(), QStringLiteral("attach")), 1);
+    EXPECT_EQ(rig.calls.back(), QStringLiteral("start"));
+}
+
+TEST(CameraTestViewPhases, CameraFailingWhileRunningSaysSoOnBlackAndKeepsItsName)
+{
+    CameraRig rig;
+    FakeCameraSession* session = rig.session;
+    CameraTestView view(rig.tester.release());
+    view.resize(752, 400);
+    view.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.tester().phase(), Phase::running);
+    const auto* front = view.findChild<QStackedLayout*>();
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(front->currentWidget()), nullptr);   // the picture, not a text
+
+    session->onFailure();
+    EXPECT_EQ(view.tester().phase(), Phase::running);
+    const auto* shown = qobject_cast<QLabel*>(front->currentWidget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->text().startsWith(QStringLiteral("La fotocamera non risponde più")));
+    EXPECT_EQ(shown->palette().color(QPalette::WindowText), QColor(Qt::white));
+    const auto labels = view.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->isVisible() && label->text() == QStringLiteral("FaceTime HD Camera");
+    }));
 }
 
 TEST(CameraTestViewPhases, WithoutCameraShowsNotFoundOnBlackAndStopsWhenDeleted)

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -153,6 +154,50 @@ TEST_F(KeyboardSheet, MarksKeysByTheirPlaceAndLearnsWhatTheyType)
     for (std::uint16_t code : {0, 41, 111, 98, 1, 2, 33, 48})
         EXPECT_TRUE(state.isPressed(code)) << code;
     EXPECT_EQ(view->counter()->text(), QStringLiteral("10 tasti su 78 provati"));
+}
+
+// Pixels in `area` whose colour is clearly not the background's.
+int inkPixels(const QImage& image, const QRect& area, QRgb background)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                    std::abs(qBlue(p) - qBlue(background)) > 60)
+                ++ink;
+        }
+    return ink;
+}
+
+TEST_F(KeyboardSheet, TheCounterIsDrawnWhereTheOperatorLooks)
+{
+    QLabel* counter = view->counter();
+    ASSERT_TRUE(counter->isVisible());
+    // Wide enough for its text and tall enough for a line of it.
+    const QFontMetrics metrics(counter->font());
+    EXPECT_GE(counter->height(), metrics.height());
+    EXPECT_GE(counter->width(), metrics.horizontalAdvance(QStringLiteral("99 tasti su 78 provati")));
+
+    const auto inkUnderCounter = [&] {
+        const QImage image = sheet->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QRect area(counter->mapTo(sheet, QPoint(0, 0)) * ratio, counter->size() * ratio);
+        // The sheet's bottom margin holds nothing but background.
+        const QRgb background = image.pixel(area.left(), image.height() - 3);
+        return inkPixels(image, area, background);
+    };
+    const int empty = inkUnderCounter();
+    EXPECT_GT(empty, 20);
+    // The bottom margin really is background, or the comparison above proves nothing.
+    const QImage image = sheet->grab().toImage();
+    EXPECT_EQ(inkPixels(image, QRect(0, image.height() - 10, image.width(), 8), image.pixel(0, image.height() - 3)), 0);
+
+    // A new count is drawn, not only set: two digits take more ink than one.
+    for (const quint32 evdev : {30, 31, 32, 33, 34, 35, 36, 37, 38, 39})
+        type(x11(evdev), Qt::Key_unknown);
+    ASSERT_EQ(counter->text(), QStringLiteral("10 tasti su 78 provati"));
+    EXPECT_GT(inkUnderCounter(), empty);
 }
 
 TEST_F(KeyboardSheet, RicominciaStartsOverWithTheKeysStillTaken)

@@ -28,8 +28,7 @@ void choose(SegmentedPicker* picker, const QString& label)
 {
     const int index = int(picker->options().indexOf(label));
     ASSERT_GE(index, 0) << label.toStdString();
-    const double width = picker->width() / double(picker->options().size());
-    const QPoint centre(int(width * index + width / 2), picker->height() / 2);
+    const QPoint centre = picker->segmentRect(index).center().toPoint();
     ASSERT_EQ(picker->segmentAt(centre), index);
     QTest::mouseClick(picker, Qt::LeftButton, {}, centre);
 }

@@ -6,18 +6,23 @@
 #include <QObject>
 #include <QStringList>
 
-// The part of fprintd the program uses, served on a test's private bus. Each behaviour
-// that a real reader or a broken service can show is a switch.
+// The part of fprintd the program uses, served on a test's private bus, as strict as the
+// real service: the device must be claimed by the caller before Release, VerifyStart or
+// VerifyStop; a claimed device cannot be claimed again; a verification stays in progress
+// after its last status until VerifyStop; VerifyStop with none in progress is refused.
+// Each behaviour that a real reader or a broken service can show is a switch.
 class FakeFprintDevice : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "net.reactivated.Fprint.Device")
 public:
-    QStringList enrolled;
-    QString enrolledError;   // error name answered by ListEnrolledFingers, if any
-    QString claimError;      // error name answered by Claim, if any
+    QStringList enrolled{QStringLiteral("right-index-finger")};
+    QString enrolledError;     // error name answered by ListEnrolledFingers, if any
+    QString claimError;        // error name answered by Claim, if any
+    QString verifyStartError;  // error name answered by VerifyStart, if any
     bool claimed = false;
     bool verifying = false;
-    QStringList calls;       // methods in the order they arrived
+    QStringList calls;         // methods in the order they arrived
+    QStringList refusals;      // "Method: error name" for every call answered with an error
 
 public slots:
     QStringList ListEnrolledFingers(const QString& user);
@@ -28,6 +33,15 @@ public slots:
 
 signals:
     void VerifyStatus(const QString& result, bool done);
+    void VerifyFingerSelected(const QString& finger);
+
+private:
+    // Answers the call with an error and notes it.
+    void refuse(const QString& method, const QString& error, const QString& text);
+    // Refuses the call unless this caller holds the claim; true when it does.
+    bool holdsClaim(const QString& method);
+
+    QString m_claimer;  // unique bus name of the connection holding the claim
 };
 
 class FakeFprintd : public QObject, protected QDBusContext {
@@ -54,4 +68,14 @@ public slots:
 private:
     QDBusConnection m_connection;
     bool m_published = false;
+};
+
+// Notes the fingers a device's VerifyFingerSelected names, as a client on the bus gets them.
+class FingerSelectedRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList fingers;
+
+public slots:
+    void fingerSelected(const QString& finger) { fingers << finger; }
 };

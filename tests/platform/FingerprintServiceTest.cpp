@@ -125,6 +125,37 @@ TEST_F(FingerprintOverBus, ReaderAnswerBecomesVerdictAndReaderIsAlwaysReleased)
         QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed, 3000);
         EXPECT_EQ(fake.device.calls, (QStringList{QStringLiteral("Claim"), QStringLiteral("VerifyStart"),
                                                   QStringLiteral("VerifyStop"), QStringLiteral("Release")}));
+        EXPECT_EQ(fake.device.refusals, QStringList());
+    }
+}
+
+TEST_F(FingerprintOverBus, RefusedVerifyStartFailsAndReleasesWithoutAStop)
+{
+    struct Case {
+        const char* name;
+        QStringList enrolled;
+        QString error;
+    };
+    const Case cases[] = {
+        {"no fingers", {}, {}},
+        {"reader busy", {QStringLiteral("left-thumb")}, QStringLiteral("net.reactivated.Fprint.Error.AlreadyInUse")},
+        {"internal error", {QStringLiteral("left-thumb")}, QStringLiteral("net.reactivated.Fprint.Error.Internal")},
+    };
+    ASSERT_TRUE(fake.publish());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.device.enrolled = c.enrolled;
+        fake.device.verifyStartError = c.error;
+        fake.device.calls.clear();
+        fake.device.refusals.clear();
+        QSignalSpy finished(service.get(), &FingerprintService::verificationFinished);
+        service->startVerification();
+        EXPECT_EQ(verdict(finished), FingerprintVerdict::failed);
+        QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed, 3000);
+        EXPECT_EQ(fake.device.calls, (QStringList{QStringLiteral("Claim"), QStringLiteral("VerifyStart"),
+                                                  QStringLiteral("Release")}));
+        ASSERT_EQ(fake.device.refusals.size(), 1);
+        EXPECT_TRUE(fake.device.refusals.front().startsWith(QStringLiteral("VerifyStart: ")));
     }
 }
 
@@ -136,6 +167,7 @@ TEST_F(FingerprintOverBus, CancelStopsAndReleasesTheReader)
     service->cancelVerification();
     EXPECT_EQ(verdict(finished), FingerprintVerdict::cancelled);
     QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed && !fake.device.verifying, 3000);
+    EXPECT_EQ(fake.device.refusals, QStringList());
 
     // A match arriving after the cancel is not a second answer.
     emit fake.device.VerifyStatus(QStringLiteral("verify-match"), true);
@@ -190,6 +222,67 @@ TEST_F(FingerprintOverBus, DestroyingMidVerifyReleasesTheReaderSilently)
     service.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed && !fake.device.verifying, 3000);
     EXPECT_FALSE(answered);
+}
+
+// The fake refuses what fprintd refuses, so a client calling in the wrong order fails a test.
+TEST_F(FingerprintOverBus, FakeAnswersCallOrderAsFprintdDoes)
+{
+    const QString device = QLatin1String(FakeFprintd::kDevicePath);
+    const QString deviceInterface = QStringLiteral("net.reactivated.Fprint.Device");
+    const QString notClaimed = QStringLiteral("net.reactivated.Fprint.Error.ClaimDevice");
+    const QString inUse = QStringLiteral("net.reactivated.Fprint.Error.AlreadyInUse");
+    const QString noAction = QStringLiteral("net.reactivated.Fprint.Error.NoActionInProgress");
+    ASSERT_TRUE(fake.publish());
+    QDBusConnection client = bus.connect();
+    QDBusConnection otherClient = bus.connect();
+    // The error name of a call, empty for a plain answer.
+    const auto call = [&](QDBusConnection& from, const QString& method, const QVariantList& arguments = {}) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(QStringLiteral("net.reactivated.Fprint"), device, deviceInterface, method);
+        message.setArguments(arguments);
+        // The fake answers on this thread: wait with the event loop running.
+        const QDBusMessage reply = from.call(message, QDBus::BlockWithGui, 5000);
+        return reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QString();
+    };
+    const QVariantList anyFinger{QStringLiteral("any")};
+
+    struct Step {
+        const char* what;
+        QDBusConnection* from;
+        QString method;
+        QVariantList arguments;
+        QString error;
+    };
+    const Step steps[] = {
+        {"release unclaimed", &client, QStringLiteral("Release"), {}, notClaimed},
+        {"verify unclaimed", &client, QStringLiteral("VerifyStart"), anyFinger, notClaimed},
+        {"stop unclaimed", &client, QStringLiteral("VerifyStop"), {}, notClaimed},
+        {"claim", &client, QStringLiteral("Claim"), {QString()}, {}},
+        {"claim twice", &client, QStringLiteral("Claim"), {QString()}, inUse},
+        {"stop with nothing running", &client, QStringLiteral("VerifyStop"), {}, noAction},
+        {"verify", &client, QStringLiteral("VerifyStart"), anyFinger, {}},
+        {"verify twice", &client, QStringLiteral("VerifyStart"), anyFinger, inUse},
+        {"another caller stops", &otherClient, QStringLiteral("VerifyStop"), {}, inUse},
+        {"another caller releases", &otherClient, QStringLiteral("Release"), {}, inUse},
+        {"stop", &client, QStringLiteral("VerifyStop"), {}, {}},
+        {"stop again", &client, QStringLiteral("VerifyStop"), {}, noAction},
+        {"release", &client, QStringLiteral("Release"), {}, {}},
+        {"release again", &client, QStringLiteral("Release"), {}, notClaimed},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(call(*step.from, step.method, step.arguments), step.error) << step.what;
+
+    // Starting a verification names the finger it reads, as fprintd's signal does.
+    FingerSelectedRecorder selected;
+    ASSERT_TRUE(client.connect(QStringLiteral("net.reactivated.Fprint"), device, deviceInterface,
+                               QStringLiteral("VerifyFingerSelected"), &selected, SLOT(fingerSelected(QString))));
+    ASSERT_EQ(call(client, QStringLiteral("Claim"), {QString()}), QString());
+    fake.device.verifyStartError = QStringLiteral("net.reactivated.Fprint.Error.Internal");
+    EXPECT_EQ(call(client, QStringLiteral("VerifyStart"), anyFinger), fake.device.verifyStartError);
+    fake.device.verifyStartError.clear();
+    EXPECT_EQ(call(client, QStringLiteral("VerifyStart"), anyFinger), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!selected.fingers.isEmpty(), 5000);
+    EXPECT_EQ(selected.fingers, QStringList{QStringLiteral("any")});   // none for the refused start
 }
 
 TEST(FprintdFingerprintService, WithoutABusItIsUnavailableAndFails)

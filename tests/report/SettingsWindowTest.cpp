@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
@@ -212,6 +214,42 @@ TEST_F(SettingsWindow, AFailedLogoKeepsTheEarlierOneAndItsErrorOutlivesARemovalU
     view.chooseLogo();
     EXPECT_FALSE(shown(view.logoErrorLabel()));
     EXPECT_TRUE(view.logoPreview()->hasLogo());
+}
+
+// Every label and control of the settings stays whole, with or without the logo's
+// error line: nothing is cut at the bottom, and what does not fit the window scrolls.
+TEST_F(SettingsWindow, TheLogoErrorPushesTheRestDownWithoutCuttingIt)
+{
+    SettingsView view(m_archive);
+    view.show();
+    auto* content = view.findChild<QWidget*>(QStringLiteral("settingsContent"));
+    ASSERT_NE(content, nullptr);
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QCoreApplication::processEvents();
+        int lowest = 0;
+        for (QWidget* child : content->findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(content))
+                continue;
+            const QRect area(child->mapTo(content, QPoint(0, 0)), child->size());
+            lowest = std::max(lowest, area.bottom());
+            if (auto* label = qobject_cast<QLabel*>(child); label && label->wordWrap() && !label->text().isEmpty()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            }
+        }
+        EXPECT_LT(lowest, content->height());
+        // Scrolled to the end, the content's end is in view.
+        auto* scroll = qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget());
+        ASSERT_NE(scroll, nullptr);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_LE(content->mapTo(scroll->viewport(), QPoint(0, lowest)).y(), scroll->viewport()->height());
+    };
+    check("without error");
+    m_dialogs->openAnswers.push_back(QStringList{m_tree.write(QStringLiteral("note.png"), "non è un'immagine")});
+    view.chooseLogo();
+    ASSERT_TRUE(shown(view.logoErrorLabel()));
+    check("with the error");
 }
 
 TEST_F(SettingsWindow, SwitchingArchivingOffStoresFalseAndANewWindowShowsIt)
