@@ -74,6 +74,7 @@ void ToneGenerator::play(float pan)
     if (!m_source->isOpen())
         m_source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     m_sink->start(m_source.get());
+    ++m_streamsStarted;
 }
 
 void ToneGenerator::stop()

@@ -35,9 +35,15 @@ public:
     void stop();
     bool isPlaying() const;
 
+    // The one sink and the number of times it was started: a pan or pitch change must
+    // leave both alone, which an underrun on a busy machine cannot fake.
+    const QAudioSink& sink() const { return *m_sink; }
+    int streamsStarted() const { return m_streamsStarted; }
+
 private:
     std::unique_ptr<ToneSource> m_source;
     std::unique_ptr<QAudioSink> m_sink;
+    int m_streamsStarted = 0;
 };
 
 } // namespace rodad

@@ -282,7 +282,7 @@ TEST_F(ShellTest, QuitEndsTheApplicationWhileTheSheetIsUp)
     QTimer safety;
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    safety.start(5000);
+    safety.start(60000);
     EXPECT_EQ(QApplication::exec(), 0);
 }
 
@@ -359,7 +359,7 @@ TEST_F(ShellTest, ClosingTheLastWindowEndsTheApplication)
     QTimer safety;
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    safety.start(5000);
+    safety.start(60000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(runningAfterMainClosed);
 }

@@ -109,9 +109,9 @@ TEST(LegalWindow, TheFirstDisplayStartsAtTheTop)
     window.resize(620, 640);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(20);
     LegalTextView& text = *window.textView();
-    EXPECT_GT(text.verticalScrollBar()->maximum(), 0) << "the licence is longer than the window";
+    ASSERT_TRUE(QTest::qWaitFor([&text] { return text.verticalScrollBar()->maximum() > 0; }, 30000))
+        << "the licence is longer than the window";
     EXPECT_EQ(text.verticalScrollBar()->value(), 0);
     // The first heading sits below its 20-point margin, not against the divider.
     EXPECT_GE(text.cursorRect(QTextCursor(text.document())).top(), 20);
@@ -175,9 +175,9 @@ TEST_F(AcceptanceSheet, LayoutAndTexts)
 
 TEST_F(AcceptanceSheet, TheLicenceStartsAtItsTop)
 {
-    QTest::qWait(20);
     LegalTextView& text = *m_sheet->textView();
-    EXPECT_GT(text.verticalScrollBar()->maximum(), 0) << "the licence is longer than the well";
+    ASSERT_TRUE(QTest::qWaitFor([&text] { return text.verticalScrollBar()->maximum() > 0; }, 30000))
+        << "the licence is longer than the well";
     EXPECT_EQ(text.verticalScrollBar()->value(), 0);
     EXPECT_GE(text.cursorRect(QTextCursor(text.document())).top(), 20);
 }

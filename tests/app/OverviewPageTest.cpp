@@ -437,7 +437,7 @@ TEST(OverviewPage, PaintedSymbolsKeepTheirToolTips)
         QApplication::sendEvent(widget, &help);
     };
     // Elsewhere the tip goes (it fades out over a moment).
-    const auto tipGoes = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000); };
+    const auto tipGoes = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000); };
     hover(tile, tile->statusRect().center());
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), statusHelpText(RodadStatus::problem));

@@ -33,13 +33,17 @@ QStringList actionTexts(const QMenu& menu)
 }
 
 // Answers the file dialog that opens next: types the name and presses its accept button,
-// after noting the texts the operator sees.
-void answerNextFileDialog(const QString& name, QStringList& seen)
+// after noting the texts the operator sees. On a busy machine the dialog may open late:
+// it looks again for a minute.
+void answerNextFileDialog(const QString& name, QStringList& seen, int triesLeft = 1200)
 {
-    QTimer::singleShot(50, [name, &seen] {
+    QTimer::singleShot(50, [name, &seen, triesLeft] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog) {
+            if (triesLeft > 0)
+                answerNextFileDialog(name, seen, triesLeft - 1);
             return;
+        }
         for (const QLabel* label : dialog->findChildren<QLabel*>())
             seen << label->text();
         for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())

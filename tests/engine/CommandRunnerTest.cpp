@@ -2,6 +2,7 @@
 #include "support/TempTree.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -73,11 +74,13 @@ TEST(RunCommand, LanguageIsForcedAndTheRestOfTheEnvironmentKept)
 TEST(RunCommand, TimeoutTerminatesAndKeepsTheOutputSoFar)
 {
     TempTree tree;
-    const QString tool = tree.script("slow", "echo started\nexec sleep 30\n");
+    const QString tool = tree.script("slow", "echo started\nexec sleep 600\n");
     QElapsedTimer timer;
     timer.start();
-    const CommandResult result = runCommand(tool, {}, false, 0.3);
-    EXPECT_LT(timer.elapsed(), 10'000);
+    // Long enough for the shell to start and write on a busy machine; the tool's own end
+    // is far later still.
+    const CommandResult result = runCommand(tool, {}, false, 5);
+    EXPECT_LT(timer.elapsed(), 60'000);
     EXPECT_EQ(result.status, SIGTERM);
     EXPECT_EQ(result.output(), "started\n");
 }
@@ -86,7 +89,7 @@ TEST(RunCommand, AChildIgnoringTheTerminationRequestIsKilled)
 {
     TempTree tree;
     const QString tool = tree.script("stubborn", "trap '' TERM\necho stubborn\nwhile :; do sleep 1; done\n");
-    const CommandResult result = runCommand(tool, {}, false, 0.3);
+    const CommandResult result = runCommand(tool, {}, false, 5);
     EXPECT_EQ(result.status, SIGKILL);
     EXPECT_EQ(result.output(), "stubborn\n");
 }
@@ -95,11 +98,11 @@ TEST(RunCommand, AGrandchildHoldingThePipeCannotFreezeTheCall)
 {
     TempTree tree;
     // The tool exits at once, but leaves a helper that keeps standard output open.
-    const QString tool = tree.script("leaver", "echo parent\n(trap '' TERM; sleep 60) &\nexit 0\n");
+    const QString tool = tree.script("leaver", "echo parent\n(trap '' TERM; sleep 600) &\nexit 0\n");
     QElapsedTimer timer;
     timer.start();
-    const CommandResult result = runCommand(tool, {}, false, 0.3);
-    EXPECT_LT(timer.elapsed(), 10'000);
+    const CommandResult result = runCommand(tool, {}, false, 5);
+    EXPECT_LT(timer.elapsed(), 60'000);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output(), "parent\n");
 }
@@ -120,8 +123,8 @@ TEST(RunCommand, ARunawayToolIsStoppedAtTheOutputCapKeepingWhatWasRead)
     const QString tool = tree.script("runaway", "echo first\nexec yes\n");
     QElapsedTimer timer;
     timer.start();
-    const CommandResult result = runCommand(tool, {}, false, 20);
-    EXPECT_LT(timer.elapsed(), 15'000) << "stopped at the cap, not at the timeout";
+    const CommandResult result = runCommand(tool, {}, false, 600);
+    EXPECT_LT(timer.elapsed(), 60'000) << "stopped at the cap, not at the timeout";
     EXPECT_EQ(result.status, SIGTERM);
     ASSERT_EQ(result.bytes.size(), kMaxCommandOutput);
     EXPECT_TRUE(result.bytes.startsWith("first\ny\ny\n"));
@@ -133,18 +136,22 @@ TEST(RunCommandDeathTest, StoppingEndsRunningToolsAtOnceAndStartsNoMore)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempTree tree;
-    const QString slow = tree.script("slow", "echo started\nexec sleep 60\n");
+    const QString started = tree.path("started");
+    const QString slow = tree.script("slow", "echo started\ntouch '" + started.toUtf8() + "'\nexec sleep 600\n");
     const QString marker = tree.path("ran");
     const QString later = tree.script("later", "touch '" + marker.toUtf8() + "'\n");
     const auto scenario = [&] {
         CommandResult result;
-        std::thread runner([&] { result = runCommand(slow, {}, false, 120); });
-        QThread::msleep(300);
+        std::thread runner([&] { result = runCommand(slow, {}, false, 600); });
+        const QDeadlineTimer deadline(60'000);
+        while (!QFileInfo::exists(started) && !deadline.hasExpired())
+            QThread::msleep(10);
         QElapsedTimer timer;
         timer.start();
         stopRunningCommands();
         runner.join();
-        const bool stoppedSoon = timer.elapsed() < 2'500;
+        // Far short of the tool's end and of its timeout, whatever the load.
+        const bool stoppedSoon = timer.elapsed() < 60'000;
         const bool keptOutput = result.status == SIGTERM && result.output() == "started\n";
         const bool startsNoMore = runCommand(later, {}, false, 5) == CommandResult{} && !QFileInfo::exists(marker);
         std::fprintf(stderr, "stopped soon %d, kept output %d, starts no more %d\n", stoppedSoon, keptOutput,

@@ -2,6 +2,7 @@
 
 #include "engine/Records.h"
 #include "engine/RodadModel.h"
+#include "support/Eventually.h"
 
 #include <QTest>
 
@@ -61,8 +62,6 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// Runs the event loop until the condition holds (fails the test after ten seconds).
-#define WAIT_UNTIL(condition) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, 10000)) << #condition
 
 inline rodad::RodadItem makeItem(const QString& title, rodad::RodadStatus status, const QString& value = QString())
 {
@@ -100,7 +99,7 @@ inline std::unique_ptr<rodad::RodadModel> readyModel(const rodad::SystemSnapshot
 {
     auto model = std::make_unique<rodad::RodadModel>([snapshot] { return snapshot; }, [apps] { return apps; });
     model->analyze();
-    if (!QTest::qWaitFor([&] { return model->snapshot() && !model->isRunning() && !model->isScanningApps(); }, 10000))
+    if (!QTest::qWaitFor([&] { return model->snapshot() && !model->isRunning() && !model->isScanningApps(); }, kEventuallyMs))
         return nullptr;
     return model;
 }

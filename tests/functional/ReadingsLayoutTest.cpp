@@ -1,5 +1,6 @@
 #include "functional/wireless/ChargingTestView.h"
 #include "functional/wireless/WirelessTestView.h"
+#include "support/Eventually.h"
 
 #include <QLabel>
 #include <QTest>
@@ -30,10 +31,10 @@ TEST(ReadingViews, ChargingRowsAreCentredAsTheWifiRows)
         view->resize(752, 200);
         view->show();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(wifi.info().has_value(), 20000);
+    WAIT_UNTIL(wifi.info().has_value());
     for (const QWidget* view : {static_cast<QWidget*>(&wifi), static_cast<QWidget*>(&charging)}) {
         SCOPED_TRACE(view->metaObject()->className());
-        QTRY_VERIFY_WITH_TIMEOUT(readings(*view).isValid(), 20000);
+        WAIT_UNTIL(readings(*view).isValid());
         const QRect area = readings(*view);
         EXPECT_LT(area.width(), 500);   // the rows keep their own width
         EXPECT_NEAR(area.left(), view->width() - 1 - area.right(), 2);

@@ -5,6 +5,7 @@
 #include "functional/touchid/TouchIDPrompt.h"
 #include "functional/touchid/TouchIDTestView.h"
 #include "platform/FingerprintService.h"
+#include "support/Eventually.h"
 #include "support/QtPrint.h"
 
 #include <QLabel>
@@ -73,7 +74,7 @@ struct TouchIDFixture : ::testing::Test {
         view = std::make_unique<TouchIDTestView>(model, std::move(scripted));
         view->resize(700, 240);
         view->show();
-        QTRY_VERIFY_WITH_TIMEOUT(view->availability().has_value(), 3000);
+        WAIT_UNTIL(view->availability().has_value());
     }
 
     QStringList visibleTexts() const
@@ -125,7 +126,7 @@ TEST_F(TouchIDFixture, EachAvailabilityShowsItsBranch)
     }
     EXPECT_FALSE(view->availability().has_value());
     EXPECT_TRUE(view->findChild<ProgressSpinner*>()->isVisibleTo(view.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(view->availability(), std::optional(TouchIDRodad::Availability::available), 3000);
+    WAIT_UNTIL_EQ(view->availability(), std::optional(TouchIDRodad::Availability::available));
     EXPECT_EQ(visibleTexts(), QStringList{QStringLiteral("Prova Touch ID")});
     EXPECT_EQ(view->tryButton()->symbol(), QStringLiteral("touchid"));
 }

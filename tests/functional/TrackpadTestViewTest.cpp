@@ -189,9 +189,8 @@ TEST_F(TrackpadSheet, CoveringACellRepaintsOnlyThatCell)
     canvas()->installEventFilter(&spy);
     move(centreOf(30));
     QCoreApplication::sendPostedEvents();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&repainted] { return !repainted.isEmpty(); }, 30000));
     canvas()->removeEventFilter(&spy);
-    ASSERT_FALSE(repainted.isEmpty());
     EXPECT_EQ(repainted.boundingRect(), TrackpadCanvasModel::cellRect(30, canvas()->size()).toAlignedRect());
 }
 

@@ -10,6 +10,7 @@
 #include "functional/wireless/PortsTestView.h"
 #include "functional/wireless/WirelessTestView.h"
 #include "platform/BatteryService.h"
+#include "support/Eventually.h"
 #include "support/QtPrint.h"
 #include "support/TempTree.h"
 
@@ -142,7 +143,7 @@ TEST(WirelessTestView, RowsForWifiAndBluetooth)
         WirelessTestView view(c.showWifi, [info = c.info] { return info; });
         view.resize(600, 200);
         view.show();
-        QTRY_VERIFY_WITH_TIMEOUT(view.info().has_value(), 5000);
+        WAIT_UNTIL(view.info().has_value());
         EXPECT_EQ(visibleTexts(view), c.texts);
         EXPECT_FALSE(spinnerShown(view));
     }
@@ -153,16 +154,16 @@ TEST(WirelessTestView, SpinnerWhileReadingAndTheLaterReadToFinishWins)
     GatedProbe<WirelessInfo> probe({wifiOn(QStringLiteral("first")), wifiOn(QStringLiteral("second"))});
     WirelessTestView view(true, probe.function());
     view.show();
-    QTRY_COMPARE_WITH_TIMEOUT(probe.started(), 1, 5000);
+    WAIT_UNTIL_EQ(probe.started(), 1);
     EXPECT_TRUE(spinnerShown(view));
     EXPECT_EQ(visibleTexts(view), QStringList());
 
     view.refreshButton()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(probe.started(), 2, 5000);
+    WAIT_UNTIL_EQ(probe.started(), 2);
     probe.release(1);
-    QTRY_COMPARE_WITH_TIMEOUT(view.info(), std::optional(wifiOn(QStringLiteral("second"))), 5000);
+    WAIT_UNTIL_EQ(view.info(), std::optional(wifiOn(QStringLiteral("second"))));
     probe.release(0);
-    QTRY_COMPARE_WITH_TIMEOUT(view.info(), std::optional(wifiOn(QStringLiteral("first"))), 5000);
+    WAIT_UNTIL_EQ(view.info(), std::optional(wifiOn(QStringLiteral("first"))));
     EXPECT_TRUE(visibleTexts(view).contains(QStringLiteral("first")));
 }
 
@@ -171,10 +172,10 @@ TEST(WirelessTestView, ReadFinishingAfterTheSheetClosedIsDropped)
     GatedProbe<WirelessInfo> probe({wifiOn(QStringLiteral("late"))});
     auto view = std::make_unique<WirelessTestView>(true, probe.function());
     view->show();
-    QTRY_COMPARE_WITH_TIMEOUT(probe.started(), 1, 5000);
+    WAIT_UNTIL_EQ(probe.started(), 1);
     view.reset();
     probe.release(0);
-    QTRY_COMPARE_WITH_TIMEOUT(probe.finished(), 1, 5000);
+    WAIT_UNTIL_EQ(probe.finished(), 1);
     QTest::qWait(20);  // the finished signal of the dropped read would arrive here
 }
 
@@ -185,12 +186,12 @@ TEST(PortsTestView, ListEmptyTextAndSpinner)
     PortsTestView view(probe.function());
     view.resize(600, 300);
     view.show();
-    QTRY_COMPARE_WITH_TIMEOUT(probe.started(), 1, 5000);
+    WAIT_UNTIL_EQ(probe.started(), 1);
     EXPECT_TRUE(spinnerShown(view));
     EXPECT_EQ(visibleTexts(view), QStringList{QStringLiteral("Dispositivi collegati")});
 
     probe.release(0);
-    QTRY_VERIFY_WITH_TIMEOUT(view.devices().has_value(), 5000);
+    WAIT_UNTIL(view.devices().has_value());
     EXPECT_FALSE(spinnerShown(view));
     EXPECT_EQ(visibleTexts(view), (QStringList{QStringLiteral("Dispositivi collegati"), QStringLiteral("USB2.0 Hub"),
                                                QStringLiteral("Keyboard"), QStringLiteral("Keyboard")}));
@@ -198,7 +199,7 @@ TEST(PortsTestView, ListEmptyTextAndSpinner)
     view.refreshButton()->click();
     EXPECT_TRUE(spinnerShown(view));
     probe.release(1);
-    QTRY_COMPARE_WITH_TIMEOUT(view.devices(), std::optional(QStringList()), 5000);
+    WAIT_UNTIL_EQ(view.devices(), std::optional(QStringList()));
     EXPECT_EQ(visibleTexts(view), (QStringList{QStringLiteral("Dispositivi collegati"),
                                                QStringLiteral("Nessun dispositivo collegato alle porte.")}));
 }
@@ -250,7 +251,7 @@ TEST(ChargingTestView, UnpluggingShowsOnTheNextPollAndPollingStopsWhenHidden)
 
     tree.write(QStringLiteral("sys/class/power_supply/AC/online"), "0\n");
     EXPECT_EQ(view.state().external, true);  // not before the next poll
-    QTRY_COMPARE_WITH_TIMEOUT(view.state().external, std::optional(false), 2500);
+    WAIT_UNTIL_EQ(view.state().external, std::optional(false));
     EXPECT_TRUE(visibleTexts(view).contains(QStringLiteral("Non collegato")));
 
     view.hide();

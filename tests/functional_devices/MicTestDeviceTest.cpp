@@ -43,11 +43,10 @@ TEST_F(MicTestOnPrivateServer, ClosingWhileRecordingStopsAndLeavesNoFile)
 {
     audioServer().feedMicrophone(1000, 0.5, 12);
     pressRecord();
-    ASSERT_TRUE(spinUntil([this] { return view->tester().phase() == Phase::recording; }, 5000));
+    ASSERT_TRUE(spinUntil([this] { return view->tester().phase() == Phase::recording; }, 30000));
     spinUntil([] { return false; }, 1000);
     const QString folder = QFileInfo(view->tester().filePath()).absolutePath();
     view.reset();
-    spinUntil([] { return false; }, 500);
-    EXPECT_TRUE(QDir(folder).isEmpty() || !QFileInfo::exists(folder));
+    EXPECT_TRUE(spinUntil([&folder] { return QDir(folder).isEmpty() || !QFileInfo::exists(folder); }, 30000));
 }
 

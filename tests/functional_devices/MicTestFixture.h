@@ -18,7 +18,8 @@
 #include <memory>
 #include <vector>
 
-// Runs the event loop until the condition holds or the time is up.
+// Runs the event loop until the condition holds or the time is up. Bounds are long: they
+// end at the event, and only a fault runs them out.
 inline bool spinUntil(const std::function<bool()>& condition, int milliseconds)
 {
     QElapsedTimer clock;
@@ -74,7 +75,7 @@ protected:
     bool runToIdle()
     {
         return spinUntil(
-            [this] { return phases.size() >= 3 || view->tester().phase() == rodad::MicTester::Phase::failed; }, 20000);
+            [this] { return phases.size() >= 3 || view->tester().phase() == rodad::MicTester::Phase::failed; }, 90000);
     }
 
     std::unique_ptr<rodad::MicTestView> view;

@@ -69,14 +69,14 @@ bool PrivateAudioServer::launch(QString* error)
     m_server->setProcessEnvironment(environment);
     m_server->setProcessChannelMode(QProcess::MergedChannels);
     m_server->start(QStringLiteral("pulseaudio"), privateAudioServerArguments());
-    if (!m_server->waitForStarted(5000)) {
+    if (!m_server->waitForStarted(30000)) {
         *error = QStringLiteral("pulseaudio did not start: ") + m_server->errorString();
         m_server.reset();
         return false;
     }
 
     ::setenv("PULSE_SERVER", qPrintable(QStringLiteral("unix:") + m_socket), 1);
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(60000);
     QString reason;
     while (!runPactl({QStringLiteral("info")}, &reason)) {
         if (deadline.hasExpired() || m_server->state() != QProcess::Running) {
@@ -114,7 +114,7 @@ bool PrivateAudioServer::runPactl(const QStringList& arguments, QString* error) 
     QProcess pactl;
     pactl.setProcessChannelMode(QProcess::MergedChannels);
     pactl.start(QStringLiteral("pactl"), arguments);
-    if (!pactl.waitForFinished(5000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0) {
+    if (!pactl.waitForFinished(30000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0) {
         *error = QStringLiteral("pactl %1: %2").arg(arguments.join(QLatin1Char(' ')),
                                                     QString::fromLocal8Bit(pactl.readAll()));
         return false;
@@ -122,7 +122,7 @@ bool PrivateAudioServer::runPactl(const QStringList& arguments, QString* error) 
     return true;
 }
 
-void PrivateAudioServer::startListening()
+bool PrivateAudioServer::startListening()
 {
     stopListening();
     m_carrier = std::make_unique<QProcess>();
@@ -131,14 +131,14 @@ void PrivateAudioServer::startListening()
                      {QStringLiteral("--playback"), QStringLiteral("--device=out"), QStringLiteral("--raw"),
                       QStringLiteral("--format=s16le"), QStringLiteral("--channels=2"),
                       QStringLiteral("--latency-msec=20")});
-    m_carrier->waitForStarted(5000);
+    const bool carrying = m_carrier->waitForStarted(30000);
     m_recording = std::make_unique<QProcess>();
     m_recording->start(QStringLiteral("parec"),
                        {QStringLiteral("--device=out.monitor"), QStringLiteral("--raw"),
                         QStringLiteral("--format=float32le"), QStringLiteral("--channels=2"),
                         QStringLiteral("--rate=%1").arg(kMonitorRate), QStringLiteral("--latency-msec=10"),
                         QStringLiteral("--process-time-msec=10")});
-    m_recording->waitForStarted(5000);
+    return m_recording->waitForStarted(30000) && carrying;
 }
 
 std::vector<float> PrivateAudioServer::listen(int milliseconds)
@@ -149,7 +149,7 @@ std::vector<float> PrivateAudioServer::listen(int milliseconds)
     QByteArray bytes;
     QElapsedTimer stall;
     stall.start();
-    while (bytes.size() < wanted && stall.elapsed() < 5000) {
+    while (bytes.size() < wanted && stall.elapsed() < 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         m_recording->waitForReadyRead(5);
         const QByteArray more = m_recording->read(wanted - bytes.size());
@@ -193,7 +193,7 @@ void PrivateAudioServer::feedMicrophone(double frequency, double amplitude, doub
                   {QStringLiteral("--playback"), QStringLiteral("--device=mic_feed"), QStringLiteral("--raw"),
                    QStringLiteral("--format=float32le"), QStringLiteral("--channels=1"),
                    QStringLiteral("--rate=%1").arg(kMonitorRate)});
-    m_feed->waitForStarted(5000);
+    m_feed->waitForStarted(30000);
 }
 
 void PrivateAudioServer::stopFeed()

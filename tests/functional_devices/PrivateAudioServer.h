@@ -26,10 +26,11 @@ public:
     QString startError() const { return m_startError; }
 
     // Listens to the speakers: records their monitor while a silent stream keeps the
-    // output running, so silence is heard as samples, not as no data.
-    void startListening();
+    // output running, so silence is heard as samples, not as no data. False when the
+    // recorder or the carrier cannot start.
+    bool startListening();
     // The next stretch of the given length that the monitor delivers (interleaved stereo
-    // float at 48000 Hz), while the event loop runs; shorter only when it stalls for 5 s.
+    // float at 48000 Hz), while the event loop runs; shorter only when it stalls for 30 s.
     std::vector<float> listen(int milliseconds);
     void stopListening();
 

@@ -1,5 +1,6 @@
 #include "SignalAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::vector<float> channelOf(const std::vector<float>& frames, int channel, size_t from, size_t to)
@@ -21,31 +22,21 @@ ChannelStats measure(const std::vector<float>& samples, int rate)
     // Crossings are counted only on a real tone, not on dither around zero.
     if (stats.peak < 0.01)
         return stats;
-    double first = -1;
-    double last = -1;
-    int crossings = 0;
+    std::vector<double> periods;
+    double previous = -1;
     for (size_t i = 1; i < samples.size(); ++i) {
         if (samples[i - 1] < 0 && samples[i] >= 0) {
             const double at = double(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
-            if (first < 0)
-                first = at;
-            last = at;
-            ++crossings;
+            if (previous >= 0)
+                periods.push_back(at - previous);
+            previous = at;
         }
     }
-    if (crossings > 1)
-        stats.frequency = rate * double(crossings - 1) / (last - first);
-    return stats;
-}
-
-std::vector<double> windowRms(const std::vector<float>& samples, size_t window)
-{
-    std::vector<double> result;
-    for (size_t start = 0; start + window <= samples.size(); start += window) {
-        double sum = 0;
-        for (size_t i = start; i < start + window; ++i)
-            sum += double(samples[i]) * samples[i];
-        result.push_back(std::sqrt(sum / double(window)));
+    // The median period: a gap from an underrun of the server stretches one period only.
+    if (!periods.empty()) {
+        auto middle = periods.begin() + static_cast<std::ptrdiff_t>(periods.size() / 2);
+        std::nth_element(periods.begin(), middle, periods.end());
+        stats.frequency = rate / *middle;
     }
-    return result;
+    return stats;
 }

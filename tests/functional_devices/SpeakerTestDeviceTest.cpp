@@ -7,10 +7,13 @@
 #include "functional/audio/SpeakerTestView.h"
 #include "functional/audio/ToneGenerator.h"
 
+#include <QAudioSink>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace rodad;
 
@@ -37,7 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(audioServer().isRunning()) << audioServer().startError().toStdString();
-        audioServer().startListening();
+        ASSERT_TRUE(audioServer().startListening());
         view.resize(752, 120);
         view.show();
     }
@@ -51,20 +54,37 @@ protected:
         target->click();
     }
 
-    // Listens until the side carries a tone (the first sound takes a moment on a cold server).
-    bool hearOn(int channel)
+    // Listens in tenth-second stretches until one satisfies the condition. The bound is
+    // in seconds of sound, generous: a cold or starved server may take a while, or drop
+    // out for a moment, before what was asked is heard.
+    bool hearUntil(const std::function<bool(const std::vector<float>&)>& condition)
     {
-        for (int i = 0; i < 50; ++i) {
-            if (measure(channelOf(audioServer().listen(100), channel), kRate).peak > 0.1)
+        for (int i = 0; i < 200; ++i) {
+            const std::vector<float> heard = audioServer().listen(100);
+            if (heard.empty())
+                return false;   // the recorder is gone
+            if (condition(heard))
                 return true;
         }
         return false;
     }
 
-    // Half a second heard once what was in the buffers has gone by.
-    std::vector<float> settledHalfSecond()
+    // The tone on one side with the other silent.
+    bool hearOnlyOn(int channel)
     {
-        audioServer().listen(300);
+        return hearUntil([channel](const std::vector<float>& heard) {
+            return measure(channelOf(heard, channel), kRate).peak > 0.1
+                && measure(channelOf(heard, 1 - channel), kRate).peak < 0.001;
+        });
+    }
+
+    bool hearSilence()
+    {
+        return hearUntil([](const std::vector<float>& heard) { return measure(heard, kRate).peak < 0.001; });
+    }
+
+    std::vector<float> nextHalfSecond()
+    {
         std::vector<float> heard = audioServer().listen(500);
         EXPECT_EQ(heard.size(), size_t(kRate));   // 0.5 s of stereo frames
         return heard;
@@ -78,8 +98,8 @@ protected:
 TEST_F(SpeakerTestOnPrivateServer, LeftCarriesA440HzToneNearMinus12DbfsAndRightIsSilent)
 {
     press(QStringLiteral("Sinistra"));
-    ASSERT_TRUE(hearOn(0));
-    const std::vector<float> heard = settledHalfSecond();
+    ASSERT_TRUE(hearOnlyOn(0));
+    const std::vector<float> heard = nextHalfSecond();
     const ChannelStats left = measure(channelOf(heard, 0), kRate);
     const ChannelStats right = measure(channelOf(heard, 1), kRate);
     EXPECT_NEAR(dbfs(left.peak), -12.04, 1.0);
@@ -91,40 +111,51 @@ TEST_F(SpeakerTestOnPrivateServer, LeftCarriesA440HzToneNearMinus12DbfsAndRightI
     EXPECT_TRUE(button(view, QStringLiteral("Stop"))->isEnabled());
 }
 
-TEST_F(SpeakerTestOnPrivateServer, RightSwapsSidesWithoutAGap)
+TEST_F(SpeakerTestOnPrivateServer, RightMovesTheToneWithoutRestartingTheStream)
 {
     press(QStringLiteral("Sinistra"));
-    ASSERT_TRUE(hearOn(0));
-    press(QStringLiteral("Destra"));
-    const std::vector<float> heard = audioServer().listen(800);
-    ASSERT_EQ(heard.size(), size_t(kRate / 1000 * 800 * 2));
+    ASSERT_TRUE(hearOnlyOn(0));
+    const ToneGenerator& generator = view.generator();
+    const QAudioSink* sink = &generator.sink();
+    ASSERT_EQ(generator.streamsStarted(), 1);
+    std::vector<QAudio::State> states;
+    QObject watching;   // ends the recording of states with the test, before the view stops the sink
+    QObject::connect(sink, &QAudioSink::stateChanged, &watching,
+                     [&states](QAudio::State state) { states.push_back(state); });
 
-    const std::vector<double> left = windowRms(channelOf(heard, 0), kRate / 200);   // 5 ms windows
-    const std::vector<double> right = windowRms(channelOf(heard, 1), kRate / 200);
-    // Every window has the tone on one side or the other: the stream never stopped.
-    bool swapped = false;
-    for (size_t i = 0; i < left.size(); ++i) {
-        EXPECT_GT(std::max(left[i], right[i]), 0.1) << "silence at " << i * 5 << " ms";
-        swapped = swapped || right[i] > 0.1;
-    }
-    EXPECT_TRUE(swapped);
-    EXPECT_LT(left.back(), 0.001);
-    EXPECT_NEAR(right.back(), 0.25 / std::sqrt(2.0), 0.01);
+    press(QStringLiteral("Destra"));
+    ASSERT_TRUE(hearOnlyOn(1));
+    const std::vector<float> heard = nextHalfSecond();
+    const ChannelStats right = measure(channelOf(heard, 1), kRate);
+    EXPECT_NEAR(dbfs(right.peak), -12.04, 1.0);
+    EXPECT_NEAR(right.frequency, 440, 2);
+    EXPECT_LT(measure(channelOf(heard, 0), kRate).peak, 0.001);
+
+    // The same sink, started once and never stopped: an underrun may idle it, never stop it.
+    EXPECT_EQ(&generator.sink(), sink);
+    EXPECT_EQ(generator.streamsStarted(), 1);
+    EXPECT_EQ(std::count(states.begin(), states.end(), QAudio::StoppedState), 0);
+    EXPECT_TRUE(generator.isPlaying());
+    EXPECT_EQ(view.playing(), QStringLiteral("Destra"));
     EXPECT_EQ(button(view, QStringLiteral("Destra"))->tint(), brandIndigo());
     EXPECT_EQ(button(view, QStringLiteral("Sinistra"))->tint(), brandAccent());
 }
 
-TEST_F(SpeakerTestOnPrivateServer, PitchChangeIsHeardAtOnceOnTheSameSide)
+TEST_F(SpeakerTestOnPrivateServer, PitchChangeIsHeardOnTheSameSideWithoutRestartingTheStream)
 {
     press(QStringLiteral("Sinistra"));
-    ASSERT_TRUE(hearOn(0));
+    ASSERT_TRUE(hearOnlyOn(0));
     auto* picker = view.findChild<SegmentedPicker*>();
     ASSERT_NE(picker, nullptr);
     picker->setCurrentIndex(2);   // "Acuto (2000 Hz)"
-    const std::vector<float> heard = settledHalfSecond();
+    ASSERT_TRUE(hearUntil([](const std::vector<float>& heard) {
+        return std::abs(measure(channelOf(heard, 0), kRate).frequency - 2000) < 5;
+    }));
+    const std::vector<float> heard = nextHalfSecond();
     EXPECT_NEAR(measure(channelOf(heard, 0), kRate).frequency, 2000, 5);
     EXPECT_LT(measure(channelOf(heard, 1), kRate).peak, 0.001);
     EXPECT_EQ(view.generator().frequency(), 2000);
+    EXPECT_EQ(view.generator().streamsStarted(), 1);
     EXPECT_EQ(view.playing(), QStringLiteral("Sinistra"));
 }
 
@@ -132,18 +163,23 @@ TEST_F(SpeakerTestOnPrivateServer, StopAndClosingSilenceTheTone)
 {
     EXPECT_FALSE(button(view, QStringLiteral("Stop"))->isEnabled());
     press(QStringLiteral("Entrambi"));
-    ASSERT_TRUE(hearOn(1));
+    ASSERT_TRUE(hearUntil([](const std::vector<float>& heard) {
+        return measure(channelOf(heard, 0), kRate).peak > 0.1 && measure(channelOf(heard, 1), kRate).peak > 0.1;
+    }));
     press(QStringLiteral("Stop"));
     EXPECT_FALSE(view.generator().isPlaying());
     EXPECT_FALSE(view.playing().has_value());
     EXPECT_FALSE(button(view, QStringLiteral("Stop"))->isEnabled());
-    EXPECT_LT(measure(settledHalfSecond(), kRate).peak, 0.001);
+    // What was already on its way may still be heard; then it is silent and stays so.
+    ASSERT_TRUE(hearSilence());
+    EXPECT_LT(measure(nextHalfSecond(), kRate).peak, 0.001);
 
     // A view deleted while it plays (the sheet closing) leaves nothing playing.
     auto* second = new SpeakerTestView;
     second->show();
     button(*second, QStringLiteral("Destra"))->click();
-    ASSERT_TRUE(hearOn(1));
+    ASSERT_TRUE(hearOnlyOn(1));
     delete second;
-    EXPECT_LT(measure(settledHalfSecond(), kRate).peak, 0.001);
+    ASSERT_TRUE(hearSilence());
+    EXPECT_LT(measure(nextHalfSecond(), kRate).peak, 0.001);
 }

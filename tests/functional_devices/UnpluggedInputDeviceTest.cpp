@@ -15,10 +15,10 @@ TEST_F(MicInputUnplugged, ServerGoneMidRecordingFailsAndLeavesNoFile)
 {
     audioServer().feedMicrophone(1000, 0.5, 12);
     pressRecord();
-    ASSERT_TRUE(spinUntil([this] { return view->tester().phase() == Phase::recording; }, 5000));
+    ASSERT_TRUE(spinUntil([this] { return view->tester().phase() == Phase::recording; }, 30000));
     spinUntil([] { return false; }, 1000);
     audioServer().stop();
-    ASSERT_TRUE(spinUntil([this] { return view->tester().phase() == Phase::failed; }, 10000))
+    ASSERT_TRUE(spinUntil([this] { return view->tester().phase() == Phase::failed; }, 30000))
         << "phase " << int(view->tester().phase());
     EXPECT_TRUE(showsText(*view,
                           QStringLiteral("Non è stato possibile registrare. Il microfono potrebbe non funzionare.")));

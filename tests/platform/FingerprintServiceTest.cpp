@@ -2,6 +2,7 @@
 #include "PrivateBus.h"
 
 #include "platform/FingerprintFprintd.h"
+#include "support/Eventually.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -16,18 +17,20 @@ using namespace std::chrono_literals;
 namespace {
 
 // The real fprintd client and a fake fprintd, each on its own connection to a private bus.
+// The fake answers at once; the client's own limits are far beyond what a busy machine
+// takes, so only a test that wants a limit to strike sets a short one.
 class FingerprintOverBus : public ::testing::Test {
 protected:
     PrivateBus bus;
     FakeFprintd fake{bus.connect()};
     std::unique_ptr<FprintdFingerprintService> service =
-        std::make_unique<FprintdFingerprintService>(bus.connect(), 300ms, 3s);
+        std::make_unique<FprintdFingerprintService>(bus.connect(), 20s, 60s);
 
     std::optional<FingerprintAvailability> availability()
     {
         QSignalSpy spy(service.get(), &FingerprintService::availabilityChecked);
         service->checkAvailability();
-        if (!spy.wait(3000))
+        if (!spy.wait(kEventuallyMs))
             return std::nullopt;
         return spy.front().front().value<FingerprintAvailability>();
     }
@@ -36,12 +39,12 @@ protected:
     void startAndWaitForReader()
     {
         service->startVerification();
-        QTRY_VERIFY_WITH_TIMEOUT(fake.device.verifying, 3000);
+        WAIT_UNTIL(fake.device.verifying);
     }
 
     std::optional<FingerprintVerdict> verdict(QSignalSpy& spy)
     {
-        if (spy.isEmpty() && !spy.wait(3000))
+        if (spy.isEmpty() && !spy.wait(kEventuallyMs))
             return std::nullopt;
         return spy.front().front().value<FingerprintVerdict>();
     }
@@ -85,6 +88,7 @@ TEST_F(FingerprintOverBus, AvailabilityFollowsServiceReaderAndEnrolledFingers)
 
 TEST_F(FingerprintOverBus, ServiceThatNeverAnswersIsUnavailableAndFailsInBoundedTime)
 {
+    service = std::make_unique<FprintdFingerprintService>(bus.connect(), 300ms, 3s);
     fake.silent = true;
     ASSERT_TRUE(fake.publish());
     EXPECT_EQ(availability(), FingerprintAvailability::unavailable);
@@ -122,7 +126,7 @@ TEST_F(FingerprintOverBus, ReaderAnswerBecomesVerdictAndReaderIsAlwaysReleased)
         }
         EXPECT_EQ(verdict(finished), c.expected);
         EXPECT_EQ(finished.size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed, 3000);
+        WAIT_UNTIL(!fake.device.claimed);
         EXPECT_EQ(fake.device.calls, (QStringList{QStringLiteral("Claim"), QStringLiteral("VerifyStart"),
                                                   QStringLiteral("VerifyStop"), QStringLiteral("Release")}));
         EXPECT_EQ(fake.device.refusals, QStringList());
@@ -151,7 +155,7 @@ TEST_F(FingerprintOverBus, RefusedVerifyStartFailsAndReleasesWithoutAStop)
         QSignalSpy finished(service.get(), &FingerprintService::verificationFinished);
         service->startVerification();
         EXPECT_EQ(verdict(finished), FingerprintVerdict::failed);
-        QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed, 3000);
+        WAIT_UNTIL(!fake.device.claimed);
         EXPECT_EQ(fake.device.calls, (QStringList{QStringLiteral("Claim"), QStringLiteral("VerifyStart"),
                                                   QStringLiteral("Release")}));
         ASSERT_EQ(fake.device.refusals.size(), 1);
@@ -166,12 +170,13 @@ TEST_F(FingerprintOverBus, CancelStopsAndReleasesTheReader)
     startAndWaitForReader();
     service->cancelVerification();
     EXPECT_EQ(verdict(finished), FingerprintVerdict::cancelled);
-    QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed && !fake.device.verifying, 3000);
+    WAIT_UNTIL(!fake.device.claimed && !fake.device.verifying);
     EXPECT_EQ(fake.device.refusals, QStringList());
 
-    // A match arriving after the cancel is not a second answer.
+    // A match arriving after the cancel is not a second answer. A round trip to the fake
+    // after it is the proof that it was delivered: the bus keeps each sender's order.
     emit fake.device.VerifyStatus(QStringLiteral("verify-match"), true);
-    QTest::qWait(50);
+    ASSERT_TRUE(availability().has_value());
     EXPECT_EQ(finished.size(), 1);
 }
 
@@ -198,19 +203,22 @@ TEST_F(FingerprintOverBus, NoReaderOrRefusedClaimFailsWithoutHoldingTheReader)
     finished.clear();
     service->startVerification();
     EXPECT_EQ(verdict(finished), FingerprintVerdict::failed);
-    QTest::qWait(50);
+    ASSERT_TRUE(availability().has_value());   // whatever the client sent has arrived
     EXPECT_FALSE(fake.device.verifying);
     EXPECT_FALSE(fake.device.calls.contains(QStringLiteral("VerifyStart")));
 }
 
 TEST_F(FingerprintOverBus, NoFingerWithinTheTimeLimitFailsAndReleases)
 {
-    service = std::make_unique<FprintdFingerprintService>(bus.connect(), 300ms, 400ms);
+    // The fake answers every call, so only the time limit can end the round. It may strike
+    // before the reader is reached on a busy machine: the reader is released either way.
+    service = std::make_unique<FprintdFingerprintService>(bus.connect(), 20s, 400ms);
     ASSERT_TRUE(fake.publish());
     QSignalSpy finished(service.get(), &FingerprintService::verificationFinished);
-    startAndWaitForReader();
+    service->startVerification();
     EXPECT_EQ(verdict(finished), FingerprintVerdict::failed);
-    QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed && !fake.device.verifying, 3000);
+    EXPECT_FALSE(service->isVerifying());
+    WAIT_UNTIL(!fake.device.claimed && !fake.device.verifying);
 }
 
 TEST_F(FingerprintOverBus, DestroyingMidVerifyReleasesTheReaderSilently)
@@ -220,7 +228,7 @@ TEST_F(FingerprintOverBus, DestroyingMidVerifyReleasesTheReaderSilently)
     bool answered = false;
     QObject::connect(service.get(), &FingerprintService::verificationFinished, [&answered] { answered = true; });
     service.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!fake.device.claimed && !fake.device.verifying, 3000);
+    WAIT_UNTIL(!fake.device.claimed && !fake.device.verifying);
     EXPECT_FALSE(answered);
 }
 
@@ -281,7 +289,7 @@ TEST_F(FingerprintOverBus, FakeAnswersCallOrderAsFprintdDoes)
     EXPECT_EQ(call(client, QStringLiteral("VerifyStart"), anyFinger), fake.device.verifyStartError);
     fake.device.verifyStartError.clear();
     EXPECT_EQ(call(client, QStringLiteral("VerifyStart"), anyFinger), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!selected.fingers.isEmpty(), 5000);
+    WAIT_UNTIL(!selected.fingers.isEmpty());
     EXPECT_EQ(selected.fingers, QStringList{QStringLiteral("any")});   // none for the refused start
 }
 
@@ -291,12 +299,12 @@ TEST(FprintdFingerprintService, WithoutABusItIsUnavailableAndFails)
     FprintdFingerprintService service(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), name));
     QSignalSpy checked(&service, &FingerprintService::availabilityChecked);
     service.checkAvailability();
-    ASSERT_TRUE(checked.wait(3000));
+    ASSERT_TRUE(checked.wait(kEventuallyMs));
     EXPECT_EQ(checked.front().front().value<FingerprintAvailability>(), FingerprintAvailability::unavailable);
 
     QSignalSpy finished(&service, &FingerprintService::verificationFinished);
     service.startVerification();
-    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_TRUE(finished.wait(kEventuallyMs));
     EXPECT_EQ(finished.front().front().value<FingerprintVerdict>(), FingerprintVerdict::failed);
     QDBusConnection::disconnectFromBus(name);
 }

@@ -8,10 +8,10 @@ PrivateBus::PrivateBus()
 {
     m_daemon.start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
-    if (!m_daemon.waitForStarted(5000))
+    if (!m_daemon.waitForStarted(30000))
         throw std::runtime_error("dbus-daemon did not start");
     while (!m_daemon.canReadLine()) {
-        if (!m_daemon.waitForReadyRead(5000))
+        if (!m_daemon.waitForReadyRead(30000))
             throw std::runtime_error("dbus-daemon printed no address");
     }
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();

@@ -178,8 +178,7 @@ TEST_F(ReportPageView, ALongShopNameIsCutInTheMiddleAndThePageFitsItsPane)
                              + QStringLiteral(" Milano.");
         setShopSetting(QStringLiteral("shop.name"), name);
         NotificationCenter::defaultCenter().post(ReportView::shopSettingsChangedNotification());
-        QTRY_VERIFY_WITH_TIMEOUT(inPane(page->column()).left() >= 0 && inPane(page->column()).right() <= pane.right(),
-                                 30000);
+        WAIT_UNTIL(inPane(page->column()).left() >= 0 && inPane(page->column()).right() <= pane.right());
         EXPECT_EQ(shop->text(), name);
         // Both ends of the name are seen, the middle is cut.
         const QStringList lines = shop->shownLines(shop->width());

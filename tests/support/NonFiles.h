@@ -37,7 +37,7 @@ inline QString linkToEndlessDevice(const TempTree& tree, const QString& relative
 }
 
 // Runs work on its own thread and returns its result. A reader stuck on the FIFO makes
-// the test fail after a few seconds instead of hanging: the FIFO's writing end is then
+// the test fail after half a minute instead of hanging: the FIFO's writing end is then
 // opened and closed until the reader sees its end and the thread can be joined.
 template <class Work>
 auto returnsWithoutBlocking(const QString& fifo, Work work) -> decltype(work())
@@ -45,8 +45,8 @@ auto returnsWithoutBlocking(const QString& fifo, Work work) -> decltype(work())
     std::packaged_task<decltype(work())()> task(std::move(work));
     auto result = task.get_future();
     std::thread thread(std::move(task));
-    if (result.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
-        ADD_FAILURE() << "still blocked on " << fifo.toStdString() << " after 5 s";
+    if (result.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
+        ADD_FAILURE() << "still blocked on " << fifo.toStdString() << " after 30 s";
         const QByteArray name = QFile::encodeName(fifo);
         while (result.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout) {
             const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
