@@ -26,11 +26,12 @@ struct CommandResult {
 // the pipe) still there a short grace period later is killed, so every call ends.
 // (-1, "") when the tool is missing, not executable or cannot be started.
 // At most kMaxCommandOutput bytes are kept: a tool that writes more is stopped as on the
-// timeout, and what was read up to the cap is returned.
+// timeout, and what was read up to the cap is returned. The tools read answer in a few
+// hundred kilobytes; the cap keeps an endless answer from filling memory.
 CommandResult runCommand(const QString& path, const QStringList& arguments, bool mergeStandardError,
                          double timeoutSeconds);
 
-inline constexpr qsizetype kMaxCommandOutput = 64 * 1024 * 1024;
+inline constexpr qsizetype kMaxCommandOutput = 4 * 1024 * 1024;
 
 // For the end of the application: every running tool gets the timeout's treatment at once
 // (termination request, kill after the grace period), and no tool starts any more.

@@ -13,6 +13,9 @@ namespace rodad {
 
 QVariantMap parseProfilerAnswer(const QByteArray& json)
 {
+    // The runner never hands over more; anything larger is no answer of the tool's.
+    if (json.size() > kMaxCommandOutput)
+        return {};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -20,17 +23,24 @@ QVariantMap parseProfilerAnswer(const QByteArray& json)
     return document.object().toVariantMap();
 }
 
-QVariantMap runSystemProfiler(const CommandRunner& run)
+QVariantMap queryProfiler(const CommandRunner& run, const QStringList& dataTypes, double timeoutSeconds)
 {
     if (!run)
         return {};
     const CommandResult result =
-        run(QStringLiteral("/usr/sbin/system_profiler"),
-            {QStringLiteral("-json"), QStringLiteral("SPHardwareDataType"), QStringLiteral("SPSoftwareDataType"),
-             QStringLiteral("SPPowerDataType")},
-            false, 90.0);
-    // The exit status is not looked at; the answer is judged by its shape alone.
-    return parseProfilerAnswer(result.output().toUtf8());
+        run(QStringLiteral("/usr/sbin/system_profiler"), QStringList{QStringLiteral("-json")} + dataTypes, false,
+            timeoutSeconds);
+    // The exit status is not looked at; the answer is judged by its shape alone. The bytes
+    // go to the parser as read: invalid UTF-8 inside a text still becomes U+FFFD there.
+    return parseProfilerAnswer(result.bytes);
+}
+
+QVariantMap runSystemProfiler(const CommandRunner& run)
+{
+    return queryProfiler(run,
+                         {QStringLiteral("SPHardwareDataType"), QStringLiteral("SPSoftwareDataType"),
+                          QStringLiteral("SPPowerDataType")},
+                         90.0);
 }
 
 QVariantList profilerItems(const QString& dataType, const QVariantMap& answer)
@@ -62,6 +72,23 @@ std::optional<QString> profilerText(const QVariant& value)
     if (isNumber(value))
         return value.toString();
     return std::nullopt;
+}
+
+std::optional<QString> profilerName(const QVariant& value)
+{
+    const std::optional<QString> text = textValue(value);
+    if (!text)
+        return std::nullopt;
+    QString trimmed = text->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (trimmed.size() > kMaxProfilerNameLength) {
+        qsizetype cut = kMaxProfilerNameLength;
+        if (trimmed.at(cut - 1).isHighSurrogate())
+            --cut;
+        trimmed = trimmed.left(cut) + QChar(0x2026);
+    }
+    return trimmed;
 }
 
 std::optional<QString> coresText(const QVariant& value)

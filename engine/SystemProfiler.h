@@ -11,11 +11,17 @@
 
 namespace rodad {
 
+// Runs the system profiler with "-json" and the data types (standard error discarded)
+// and parses its answer. Empty when the tool is missing, times out or does not answer
+// with a JSON object.
+QVariantMap queryProfiler(const CommandRunner& run, const QStringList& dataTypes, double timeoutSeconds);
+
 // One hardware/software/power query of the system profiler, parsed from its JSON answer.
 // Empty when the tool is missing, times out or does not answer with a JSON object.
 QVariantMap runSystemProfiler(const CommandRunner& run);
 
-// The JSON text of a profiler answer as a dictionary; empty unless it is a JSON object.
+// The JSON text of a profiler answer as a dictionary; empty unless it is a JSON object
+// no larger than the runner ever keeps.
 QVariantMap parseProfilerAnswer(const QByteArray& json);
 
 // The items of one data type; empty when the key is missing or not a list of dictionaries.
@@ -26,6 +32,13 @@ QVariantMap firstProfilerItem(const QString& dataType, const QVariantMap& answer
 
 // A trimmed, non-empty text, or a number as its decimal text; none otherwise.
 std::optional<QString> profilerText(const QVariant& value);
+
+// The longest name of a device or chip kept from an answer; a longer one is cut and ends in "…".
+inline constexpr qsizetype kMaxProfilerNameLength = 200;
+
+// A device or chip name: a text trimmed of white space and line breaks, none when nothing
+// remains or it is no text; cut to kMaxProfilerNameLength.
+std::optional<QString> profilerName(const QVariant& value);
 
 // "proc 10:4:6" → "10 core (4 performance, 6 efficienza)"; 8 → "8 core".
 std::optional<QString> coresText(const QVariant& value);

@@ -12,9 +12,9 @@ DmiDeviceRegistry::DmiDeviceRegistry(QString root) : m_root(std::move(root)) {}
 
 std::optional<QVariant> DmiDeviceRegistry::productName() const
 {
-    // The device tree stores the name as data; the reader trims it.
+    // The device tree stores the name as data; the reader trims it. Junk is no name at all.
     const std::optional<QByteArray> data = readSmallFile(underRoot(m_root, kDmi + QStringLiteral("product_name")), 4096);
-    if (!data)
+    if (!data || !outsideTextValue(*data))
         return std::nullopt;
     return QVariant(*data);
 }

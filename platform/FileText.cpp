@@ -61,15 +61,26 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes)
     return data;
 }
 
+std::optional<QString> outsideTextValue(const QByteArray& data)
+{
+    const QString text = QString::fromUtf8(data).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        if (control && u != u'\t' && u != u'\n' && u != u'\r')
+            return std::nullopt;
+    }
+    return text;
+}
+
 std::optional<QString> readTrimmedText(const QString& path)
 {
     const std::optional<QByteArray> data = readSmallFile(path, 64 * 1024);
     if (!data)
         return std::nullopt;
-    const QString text = QString::fromUtf8(*data).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
+    return outsideTextValue(*data);
 }
 
 QString underRoot(const QString& root, const QString& absolutePath)

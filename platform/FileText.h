@@ -36,7 +36,12 @@ std::unique_ptr<QFile> openOutsideFile(const QString& path);
 // read, is not a regular file or is larger than maxBytes.
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes = 4 * 1024 * 1024);
 
-// The file's text trimmed of white space and line ends; none when unreadable or empty.
+// One value from an outside text file (a sysfs attribute, a name, a serial): its UTF-8
+// text trimmed of white space and line ends. None when nothing remains, or when it holds
+// a NUL or another control character (tab and line ends aside): that is junk, not a reading.
+std::optional<QString> outsideTextValue(const QByteArray& data);
+
+// The file's value as outsideTextValue takes it; none when unreadable.
 std::optional<QString> readTrimmedText(const QString& path);
 
 // Joins a root folder and an absolute system path: ("/tmp/x", "/proc/uptime").

@@ -11,11 +11,11 @@ LinuxKernelValues::LinuxKernelValues(QString root) : m_root(std::move(root)) {}
 std::optional<QByteArray> LinuxKernelValues::value(const QString& name) const
 {
     if (name == QLatin1String("hw.model")) {
-        std::optional<QByteArray> data =
-            readSmallFile(underRoot(m_root, QStringLiteral("/sys/class/dmi/id/product_name")), 4096);
-        if (!data)
+        const std::optional<QString> model =
+            readTrimmedText(underRoot(m_root, QStringLiteral("/sys/class/dmi/id/product_name")));
+        if (!model)
             return std::nullopt;
-        return data->trimmed() + '\0';
+        return model->toUtf8() + '\0';
     }
     if (name == QLatin1String("machdep.cpu.brand_string")) {
         const std::optional<QByteArray> cpuinfo = readSmallFile(underRoot(m_root, QStringLiteral("/proc/cpuinfo")));
@@ -27,8 +27,12 @@ std::optional<QByteArray> LinuxKernelValues::value(const QString& name) const
                 continue;
             const QByteArray key = line.left(colon).trimmed();
             // x86 says "model name"; some ARM kernels only give "Model" or "Hardware".
-            if (key == "model name" || key == "Model" || key == "Hardware")
-                return line.mid(colon + 1).trimmed() + '\0';
+            if (key == "model name" || key == "Model" || key == "Hardware") {
+                const std::optional<QString> brand = outsideTextValue(line.mid(colon + 1));
+                if (!brand)
+                    return std::nullopt;
+                return brand->toUtf8() + '\0';
+            }
         }
         return std::nullopt;
     }

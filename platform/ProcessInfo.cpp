@@ -60,8 +60,11 @@ QString LinuxProcessInfo::operatingSystemVersion() const
     const std::optional<QByteArray> release = readSmallFile(underRoot(m_root, QStringLiteral("/etc/os-release")));
     if (release) {
         for (const QByteArray& line : release->split('\n')) {
-            if (line.startsWith("PRETTY_NAME="))
-                return QString::fromUtf8(line.mid(12).trimmed()).remove(QLatin1Char('"'));
+            if (line.startsWith("PRETTY_NAME=")) {
+                if (const std::optional<QString> name = outsideTextValue(line.mid(12)))
+                    return QString(*name).remove(QLatin1Char('"'));
+                break;
+            }
         }
     }
     return QStringLiteral("Linux");

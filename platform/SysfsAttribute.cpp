@@ -1,5 +1,7 @@
 #include "platform/SysfsAttribute.h"
 
+#include "platform/FileText.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,12 +42,7 @@ std::optional<QString> readSysfsAttribute(const QString& path)
         data.resize(filled < 0 || filled > kMaxAttributeBytes ? 0 : filled);
     }
     ::close(fd);
-    if (data.contains('\0'))
-        return std::nullopt;
-    const QString text = QString::fromUtf8(data).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
+    return outsideTextValue(data);
 }
 
 QStringList sysfsEntries(const QString& folder)

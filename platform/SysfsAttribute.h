@@ -8,9 +8,9 @@
 namespace rodad {
 
 // One small kernel attribute (sysfs) as trimmed text. None when it is not a regular
-// file, cannot be opened without blocking, is larger than a page, holds a NUL byte or
-// is empty after trimming: a FIFO, a link loop or binary junk in a tree never stalls
-// or confuses a probe.
+// file, cannot be opened without blocking, is larger than a page, or is no value by the
+// rule of outsideTextValue (empty, NUL or control bytes): a FIFO, a link loop or binary
+// junk in a tree never stalls or confuses a probe.
 std::optional<QString> readSysfsAttribute(const QString& path);
 
 // The names in a folder, sorted, without "." and ".."; empty when it cannot be listed.

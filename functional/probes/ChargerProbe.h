@@ -24,7 +24,8 @@ struct ChargerState {
 // below 1 (or a figure that is missing or not a number) gives none.
 std::optional<int> chargerPercent(const QVariantMap& properties);
 
-// One reading of the battery service; short enough for the main thread.
+// One reading of the battery service. It lists every power supply, so the view calls it
+// off the main thread.
 ChargerState readChargerState(const BatteryService& service);
 
 } // namespace rodad

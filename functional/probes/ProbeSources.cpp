@@ -16,7 +16,10 @@ ProbeSources ProbeSources::underRoot(CommandRunner run, const QString& root)
 
 ProbeSources ProbeSources::thisMachine()
 {
-    return underRoot(runCommand, QStringLiteral("/"));
+    ProbeSources sources = underRoot(runCommand, QStringLiteral("/"));
+    sources.bluetooth = std::make_shared<BluezBluetoothControllers>(
+        [] { return QDBusConnection::systemBus(); }, std::make_shared<SysfsBluetoothControllers>(QStringLiteral("/")));
+    return sources;
 }
 
 } // namespace rodad

@@ -24,6 +24,7 @@ struct ProbeSources {
 
     // This machine's sources under a root folder (fixture trees in tests).
     static ProbeSources underRoot(CommandRunner run, const QString& root);
+    // The real machine; its Bluetooth controller comes from BlueZ on the system bus when it answers.
     static ProbeSources thisMachine();
 };
 

@@ -17,11 +17,9 @@ QVariantList childItems(const QVariantMap& item)
 
 QStringList profilerDeviceNames(const CommandRunner& run, const QString& dataType)
 {
-    const CommandResult result =
-        run(QStringLiteral("/usr/sbin/system_profiler"), {QStringLiteral("-json"), dataType}, false, kToolTimeout);
     QStringList names;
     // The top-level items are buses and host controllers: only what they hold are devices.
-    for (const QVariant& bus : profilerItems(dataType, parseProfilerAnswer(result.output().toUtf8())))
+    for (const QVariant& bus : profilerItems(dataType, queryProfiler(run, {dataType}, kToolTimeout)))
         collectDeviceNames(childItems(bus.toMap()), names);
     return names;
 }
@@ -31,12 +29,11 @@ QStringList profilerDeviceNames(const CommandRunner& run, const QString& dataTyp
 void collectDeviceNames(const QVariantList& devices, QStringList& names)
 {
     for (const QVariant& device : devices) {
+        if (names.size() >= kMaxDeviceNames)
+            return;
         const QVariantMap item = device.toMap();
-        if (const std::optional<QString> name = textValue(item.value(QStringLiteral("_name")))) {
-            const QString trimmed = name->trimmed();
-            if (!trimmed.isEmpty())
-                names << trimmed;
-        }
+        if (const std::optional<QString> name = profilerName(item.value(QStringLiteral("_name"))))
+            names << *name;
         collectDeviceNames(childItems(item), names);
     }
 }
@@ -50,7 +47,7 @@ QStringList readUSBDevices(const ProbeSources& sources)
                 return names;
         }
     }
-    return sources.usb ? sources.usb->deviceNames() : QStringList{};
+    return sources.usb ? sources.usb->deviceNames().mid(0, kMaxDeviceNames) : QStringList{};
 }
 
 } // namespace rodad

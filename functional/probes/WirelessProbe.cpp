@@ -12,14 +12,8 @@ namespace {
 
 void readProfilerBluetooth(const CommandRunner& run, WirelessInfo& info)
 {
-    if (!run)
-        return;
-    const CommandResult result = run(QStringLiteral("/usr/sbin/system_profiler"),
-                                      {QStringLiteral("-json"), QStringLiteral("SPBluetoothDataType")}, false,
-                                      kToolTimeout);
-    // Only the output counts, whatever the exit status.
-    const QVariantList controllers =
-        profilerItems(QStringLiteral("SPBluetoothDataType"), parseProfilerAnswer(result.output().toUtf8()));
+    const QString dataType = QStringLiteral("SPBluetoothDataType");
+    const QVariantList controllers = profilerItems(dataType, queryProfiler(run, {dataType}, kToolTimeout));
     if (controllers.isEmpty())
         return;
     const std::optional<QVariantMap> properties =
@@ -28,11 +22,7 @@ void readProfilerBluetooth(const CommandRunner& run, WirelessInfo& info)
         return;
     if (const std::optional<QString> state = textValue(properties->value(QStringLiteral("controller_state"))))
         info.bluetoothState = state->toLower().contains(QLatin1String("on"));
-    if (const std::optional<QString> chipset = textValue(properties->value(QStringLiteral("controller_chipset")))) {
-        const QString trimmed = chipset->trimmed();
-        if (!trimmed.isEmpty())
-            info.bluetoothChipset = trimmed;
-    }
+    info.bluetoothChipset = profilerName(properties->value(QStringLiteral("controller_chipset")));
 }
 
 } // namespace

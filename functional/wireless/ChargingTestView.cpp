@@ -22,7 +22,7 @@ QString flagText(const std::optional<bool>& flag, const QString& yes, const QStr
 } // namespace
 
 ChargingTestView::ChargingTestView(std::function<ChargerState()> probe, QWidget* parent)
-    : QWidget(parent), m_probe(std::move(probe))
+    : QWidget(parent), m_load(this, std::move(probe), [this](const ChargerState& state) { setState(state); })
 {
     // The rows keep their own width, centred in the sheet as the Wi-Fi rows are.
     auto* column = new QVBoxLayout(this);
@@ -60,7 +60,13 @@ void ChargingTestView::hideEvent(QHideEvent* event)
 
 void ChargingTestView::poll()
 {
-    m_state = m_probe ? m_probe() : ChargerState{};
+    if (!m_load.isRunning())
+        m_load.request();
+}
+
+void ChargingTestView::setState(const ChargerState& state)
+{
+    m_state = state;
     m_adapter->setText(flagText(m_state.external, QStringLiteral("Collegato"), QStringLiteral("Non collegato")));
     m_charging->setText(flagText(m_state.charging, QStringLiteral("In carica"), QStringLiteral("Non in carica")));
     m_watts->setText(m_state.watts ? QString::number(*m_state.watts) + QStringLiteral(" W") : kAbsent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "functional/probes/ChargerProbe.h"
+#include "functional/wireless/BackgroundRead.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -11,8 +12,10 @@ class QLabel;
 
 namespace rodad {
 
-// The charging test: four rows read from the battery service on the main thread as
-// soon as the view is shown and then every 1.5 seconds, until it is hidden or deleted.
+// The charging test: four rows read from the battery service as soon as the view is
+// shown and then every 1.5 seconds, until it is hidden or deleted. Each reading runs off
+// the main thread (a machine can list thousands of power supplies); a tick that comes
+// while the last reading still runs is skipped.
 class ChargingTestView : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +33,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    std::function<ChargerState()> m_probe;
+    void setState(const ChargerState& state);
+
     ChargerState m_state;
+    BackgroundLoad<ChargerState> m_load;
     QTimer m_timer;
     QLabel* m_adapter = nullptr;
     QLabel* m_charging = nullptr;

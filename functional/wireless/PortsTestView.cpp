@@ -4,13 +4,17 @@
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/ProgressSpinner.h"
-#include "functional/wireless/BackgroundRead.h"
 
+#include <QAbstractListModel>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace rodad {
 
@@ -18,43 +22,59 @@ namespace {
 
 constexpr double kCornerRadius = 10;
 constexpr int kSymbolSide = 15;
-
-QLabel* secondaryText(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, secondaryTextColor(palette));
-    label->setPalette(palette);
-    label->setWordWrap(true);
-    return label;
-}
-
-// One device: the connector symbol and its name.
-QWidget* deviceRow(const QString& name, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    row->setAccessibleName(name);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    auto* symbol = new QLabel(row);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("cable.connector"), QSize(kSymbolSide, kSymbolSide),
-                                   row->palette().color(QPalette::WindowText), row->devicePixelRatioF()));
-    auto* text = new QLabel(name, row);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(symbol);
-    layout->addWidget(text, 1);
-    return row;
-}
+constexpr int kRowSpacing = 3;
 
 } // namespace
 
+// The device names, each with the connector symbol. The list is only ever replaced
+// whole, so a reset is all a view needs to hear.
+class DeviceNameModel final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setNames(QStringList names)
+    {
+        beginResetModel();
+        m_names = std::move(names);
+        endResetModel();
+    }
+    void setSymbol(QIcon symbol)
+    {
+        m_symbol = std::move(symbol);
+        if (!m_names.isEmpty())
+            emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_names.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_names.size())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_names.at(index.row());
+        case Qt::DecorationRole:
+            return m_symbol;
+        default:
+            return {};
+        }
+    }
+
+private:
+    QStringList m_names;
+    QIcon m_symbol;
+};
+
 PortsTestView::PortsTestView(std::function<QStringList()> probe, QWidget* parent)
-    : QWidget(parent), m_probe(std::move(probe))
+    : QWidget(parent),
+      m_load(this, std::move(probe), [this](const QStringList& devices) { setDevices(devices); })
 {
-    m_stack = new QVBoxLayout(this);
-    m_stack->setContentsMargins(14, 14, 14, 14);
-    m_stack->setSpacing(10);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(14, 14, 14, 14);
+    stack->setSpacing(10);
 
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Dispositivi collegati"), this);
@@ -64,8 +84,39 @@ PortsTestView::PortsTestView(std::function<QStringList()> probe, QWidget* parent
     header->addWidget(title, 0, Qt::AlignVCenter);
     header->addStretch(1);
     header->addWidget(m_refresh, 0, Qt::AlignVCenter);
-    m_stack->addLayout(header);
+    stack->addLayout(header);
 
+    m_spinner = new ProgressSpinner(16, this);
+    stack->addWidget(m_spinner, 0, Qt::AlignLeft);
+
+    m_empty = new QLabel(QStringLiteral("Nessun dispositivo collegato alle porte."), this);
+    QPalette secondary = m_empty->palette();
+    secondary.setColor(QPalette::WindowText, secondaryTextColor(secondary));
+    m_empty->setPalette(secondary);
+    m_empty->setWordWrap(true);
+    stack->addWidget(m_empty);
+
+    m_model = new DeviceNameModel(this);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("deviceList"));
+    m_list->setModel(m_model);
+    // Every row is one line of the same height: the view can place thousands without measuring them.
+    m_list->setUniformItemSizes(true);
+    m_list->setWordWrap(false);
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setIconSize(QSize(kSymbolSide, kSymbolSide));
+    m_list->setSpacing(kRowSpacing);
+    m_list->setFrameShape(QFrame::NoFrame);
+    // The card shows through.
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
+    stack->addWidget(m_list);
+
+    m_model->setSymbol(QIcon(symbolPixmap(QStringLiteral("cable.connector"), QSize(kSymbolSide, kSymbolSide),
+                                          palette().color(QPalette::WindowText), devicePixelRatioF())));
     setDevices(std::nullopt);
 }
 
@@ -87,31 +138,37 @@ void PortsTestView::paintEvent(QPaintEvent*)
     painter.fillPath(card, primaryColor(palette(), 0.05));
 }
 
+void PortsTestView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitListHeight();
+}
+
 void PortsTestView::refresh()
 {
     setDevices(std::nullopt);
-    readInBackground<QStringList>(this, m_probe, [this](const QStringList& devices) { setDevices(devices); });
+    m_load.request();
 }
 
 void PortsTestView::setDevices(std::optional<QStringList> devices)
 {
     m_devices = std::move(devices);
-    // The list is rebuilt whole: nothing inside it takes clicks, so it can go at once.
-    delete m_content;
-    m_content = new QWidget(this);
-    auto* list = new QVBoxLayout(m_content);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(6);
-    if (!m_devices)
-        list->addWidget(new ProgressSpinner(16, m_content), 0, Qt::AlignLeft);
-    else if (m_devices->isEmpty())
-        list->addWidget(secondaryText(QStringLiteral("Nessun dispositivo collegato alle porte."), m_content));
-    else {
-        for (const QString& name : *m_devices)
-            list->addWidget(deviceRow(name, m_content));
-    }
-    m_stack->addWidget(m_content);
-    m_content->show();
+    m_spinner->setVisible(!m_devices);
+    m_empty->setVisible(m_devices && m_devices->isEmpty());
+    m_list->setVisible(m_devices && !m_devices->isEmpty());
+    m_model->setNames(m_devices.value_or(QStringList()));
+    fitListHeight();
+}
+
+void PortsTestView::fitListHeight()
+{
+    // As tall as its rows up to a few; beyond that the list scrolls inside the card.
+    const int rows = std::min(m_model->rowCount(), kVisibleRows);
+    const int rowHeight = rows > 0 ? m_list->sizeHintForRow(0) + kRowSpacing : 0;
+    m_list->setFixedHeight(rows * rowHeight + (rows > 0 ? kRowSpacing : 0) + 2 * m_list->frameWidth());
+    m_list->setVerticalScrollBarPolicy(m_model->rowCount() > kVisibleRows ? Qt::ScrollBarAsNeeded
+                                                                         : Qt::ScrollBarAlwaysOff);
 }
 
 } // namespace rodad

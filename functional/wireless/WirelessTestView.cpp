@@ -4,7 +4,6 @@
 #include "app/components/DetailLine.h"
 #include "app/components/ProgressSpinner.h"
 #include "app/pages/LinkButton.h"
-#include "functional/wireless/BackgroundRead.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,7 +23,8 @@ QString onOffText(const std::optional<bool>& on, const QString& absent)
 } // namespace
 
 WirelessTestView::WirelessTestView(bool showWifi, std::function<WirelessInfo()> probe, QWidget* parent)
-    : QWidget(parent), m_showWifi(showWifi), m_probe(std::move(probe))
+    : QWidget(parent), m_showWifi(showWifi),
+      m_load(this, std::move(probe), [this](const WirelessInfo& info) { setInfo(info); })
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 10, 0, 10);
@@ -63,7 +63,7 @@ void WirelessTestView::showEvent(QShowEvent* event)
 void WirelessTestView::refresh()
 {
     setInfo(std::nullopt);
-    readInBackground<WirelessInfo>(this, m_probe, [this](const WirelessInfo& info) { setInfo(info); });
+    m_load.request();
 }
 
 void WirelessTestView::setInfo(std::optional<WirelessInfo> info)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "functional/probes/WirelessProbe.h"
+#include "functional/wireless/BackgroundRead.h"
 
 #include <QWidget>
 
@@ -16,7 +17,7 @@ class ProgressSpinner;
 
 // The Wi-Fi test (showWifi) or the Bluetooth test: two rows read off the main thread,
 // a spinner while reading, and "Aggiorna" to read again. The first read starts when
-// the view comes on screen.
+// the view comes on screen; "Aggiorna" during a read waits for it and reads once more.
 class WirelessTestView : public QWidget {
     Q_OBJECT
 public:
@@ -35,8 +36,8 @@ private:
     void setInfo(std::optional<WirelessInfo> info);
 
     bool m_showWifi;
-    std::function<WirelessInfo()> m_probe;
     std::optional<WirelessInfo> m_info;
+    BackgroundLoad<WirelessInfo> m_load;
     bool m_appeared = false;
     ProgressSpinner* m_spinner = nullptr;
     QWidget* m_rows = nullptr;

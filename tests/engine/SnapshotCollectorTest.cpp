@@ -1,4 +1,5 @@
 #include "engine/SnapshotCollector.h"
+#include "engine/RodadModel.h"
 #include "engine/EngineFakes.h"
 #include "platform/CodeSignature.h"
 #include "platform/DeviceRegistry.h"
@@ -8,8 +9,13 @@
 #include "support/PlistText.h"
 #include "support/QtPrint.h"
 #include "support/TempTree.h"
+#include "support/Eventually.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace rodad;
 using rodad::testing::FakeBatteryService;
@@ -116,6 +122,36 @@ TEST(SnapshotCollector, BadProfilerOutputFallsBackWithoutCrashing)
         EXPECT_EQ(snapshot.battery.status, RodadStatus::unknown);
         EXPECT_EQ(snapshot.storage.status, RodadStatus::unknown);
     }
+}
+
+// The hardware query of a tool that never stops writing ("[1]," without end): the real
+// runner keeps at most its cap, the analysis ends with the identity unknown, and the
+// model holds a snapshot to report on.
+TEST(SnapshotCollector, AnEndlessHardwareAnswerEndsWithTheIdentityUnknown)
+{
+    Machine machine;
+    const QString endless = machine.tree.script(QStringLiteral("endless"),
+                                                "printf '{\"SPHardwareDataType\":['\nexec yes '[1],'\n");
+    SystemSources sources = machine.sources(kLiveBattery, std::nullopt);
+    auto kept = std::make_shared<std::atomic<qsizetype>>(0);
+    sources.run = [endless, kept, fakes = sources.run](const QString& path, const QStringList& arguments, bool merge,
+                                                       double timeout) {
+        if (path != QLatin1String("/usr/sbin/system_profiler"))
+            return fakes(path, arguments, merge, timeout);
+        CommandResult result = runCommand(endless, arguments, merge, timeout);
+        kept->store(std::max(kept->load(), result.bytes.size()));
+        return result;
+    };
+
+    RodadModel model([sources] { return collectSnapshot(sources); }, [] { return std::vector<AppSignature>(); });
+    model.analyze();
+    WAIT_UNTIL(!model.isRunning() && model.snapshot().has_value());
+    EXPECT_GT(kept->load(), 0);
+    EXPECT_LE(kept->load(), kMaxCommandOutput);
+    const DeviceInfo& device = model.snapshot()->device;
+    EXPECT_EQ(device.machineName, QStringLiteral("Mac"));
+    EXPECT_EQ(device.modelIdentifier, QStringLiteral("—"));
+    EXPECT_TRUE(model.snapshot()->battery.present);
 }
 
 TEST(SnapshotCollector, ThisMachineReadsItsOwnRootVolume)

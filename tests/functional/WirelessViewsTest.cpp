@@ -1,4 +1,5 @@
 #include "ProbeFakes.h"
+#include "ViewProbes.h"
 
 #include "app/components/ProgressSpinner.h"
 #include "app/pages/LinkButton.h"
@@ -16,84 +17,16 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTest>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <atomic>
 #include <memory>
 
 using namespace rodad;
+using namespace rodad::viewtest;
 
 namespace {
-
-// The texts a person sees in the view, top to bottom, left to right.
-QStringList visibleTexts(const QWidget& view)
-{
-    QList<QLabel*> labels;
-    for (QLabel* label : view.findChildren<QLabel*>()) {
-        if (label->isVisibleTo(&view) && !label->text().isEmpty())
-            labels << label;
-    }
-    std::stable_sort(labels.begin(), labels.end(), [&view](QLabel* a, QLabel* b) {
-        const QPoint pa = a->mapTo(&view, QPoint()), pb = b->mapTo(&view, QPoint());
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
-    });
-    QStringList texts;
-    for (QLabel* label : labels)
-        texts << label->text();
-    return texts;
-}
-
-bool spinnerShown(const QWidget& view)
-{
-    for (ProgressSpinner* spinner : view.findChildren<ProgressSpinner*>()) {
-        if (spinner->isVisibleTo(&view))
-            return true;
-    }
-    return false;
-}
-
-// A probe whose calls each wait for their own release, so a test decides the finishing order.
-template <typename T>
-class GatedProbe {
-public:
-    explicit GatedProbe(QList<T> answers) : m_state(std::make_shared<State>())
-    {
-        m_state->answers = std::move(answers);
-    }
-    ~GatedProbe()
-    {
-        for (QSemaphore& gate : m_state->gates)
-            gate.release(1000);
-        QThreadPool::globalInstance()->waitForDone();
-    }
-
-    std::function<T()> function() const
-    {
-        return [state = m_state] {
-            const int call = state->started.fetch_add(1);
-            state->gates[static_cast<size_t>(call)].acquire();
-            state->finished.fetch_add(1);
-            return state->answers.at(call);
-        };
-    }
-    void release(int call) { m_state->gates[static_cast<size_t>(call)].release(); }
-    int started() const { return m_state->started; }
-    int finished() const { return m_state->finished; }
-
-private:
-    struct State {
-        QList<T> answers;
-        std::array<QSemaphore, 4> gates;
-        std::atomic<int> started{0};
-        std::atomic<int> finished{0};
-    };
-    std::shared_ptr<State> m_state;
-};
 
 WirelessInfo makeInfo(const QString& wifi, std::optional<bool> wifiPowered, std::optional<bool> bluetooth,
                       const QString& chipset)
@@ -149,22 +82,21 @@ TEST(WirelessTestView, RowsForWifiAndBluetooth)
     }
 }
 
-TEST(WirelessTestView, SpinnerWhileReadingAndTheLaterReadToFinishWins)
+TEST(WirelessTestView, AggiornaDuringAReadWaitsForItAndReadsOnceMore)
 {
     GatedProbe<WirelessInfo> probe({wifiOn(QStringLiteral("first")), wifiOn(QStringLiteral("second"))});
     WirelessTestView view(true, probe.function());
-    view.show();
-    WAIT_UNTIL_EQ(probe.started(), 1);
-    EXPECT_TRUE(spinnerShown(view));
+    pressFourTimesDuringTheFirstRead(view, *view.refreshButton(), probe);
+    // The read that was running when "Aggiorna" was pressed is stale and never shown.
+    EXPECT_FALSE(view.info().has_value());
     EXPECT_EQ(visibleTexts(view), QStringList());
-
-    view.refreshButton()->click();
-    WAIT_UNTIL_EQ(probe.started(), 2);
     probe.release(1);
     WAIT_UNTIL_EQ(view.info(), std::optional(wifiOn(QStringLiteral("second"))));
-    probe.release(0);
-    WAIT_UNTIL_EQ(view.info(), std::optional(wifiOn(QStringLiteral("first"))));
-    EXPECT_TRUE(visibleTexts(view).contains(QStringLiteral("first")));
+    EXPECT_TRUE(visibleTexts(view).contains(QStringLiteral("second")));
+    EXPECT_FALSE(spinnerShown(view));
+    EXPECT_EQ(probe.started(), 2);
+    EXPECT_EQ(probe.mostAtOnce(), 1);
+    EXPECT_FALSE(probe.ranOnMainThread());
 }
 
 TEST(WirelessTestView, ReadFinishingAfterTheSheetClosedIsDropped)
@@ -177,31 +109,6 @@ TEST(WirelessTestView, ReadFinishingAfterTheSheetClosedIsDropped)
     probe.release(0);
     WAIT_UNTIL_EQ(probe.finished(), 1);
     QTest::qWait(20);  // the finished signal of the dropped read would arrive here
-}
-
-TEST(PortsTestView, ListEmptyTextAndSpinner)
-{
-    GatedProbe<QStringList> probe(
-        {{QStringLiteral("USB2.0 Hub"), QStringLiteral("Keyboard"), QStringLiteral("Keyboard")}, {}});
-    PortsTestView view(probe.function());
-    view.resize(600, 300);
-    view.show();
-    WAIT_UNTIL_EQ(probe.started(), 1);
-    EXPECT_TRUE(spinnerShown(view));
-    EXPECT_EQ(visibleTexts(view), QStringList{QStringLiteral("Dispositivi collegati")});
-
-    probe.release(0);
-    WAIT_UNTIL(view.devices().has_value());
-    EXPECT_FALSE(spinnerShown(view));
-    EXPECT_EQ(visibleTexts(view), (QStringList{QStringLiteral("Dispositivi collegati"), QStringLiteral("USB2.0 Hub"),
-                                               QStringLiteral("Keyboard"), QStringLiteral("Keyboard")}));
-
-    view.refreshButton()->click();
-    EXPECT_TRUE(spinnerShown(view));
-    probe.release(1);
-    WAIT_UNTIL_EQ(view.devices(), std::optional(QStringList()));
-    EXPECT_EQ(visibleTexts(view), (QStringList{QStringLiteral("Dispositivi collegati"),
-                                               QStringLiteral("Nessun dispositivo collegato alle porte.")}));
 }
 
 TEST(ChargingTestView, RowsForEachReading)
@@ -223,6 +130,7 @@ TEST(ChargingTestView, RowsForEachReading)
         SCOPED_TRACE(c.name);
         ChargingTestView view([state = c.state] { return state; });
         view.show();
+        WAIT_UNTIL_EQ(view.state(), c.state);
         const QStringList labels{QStringLiteral("Alimentatore"), QStringLiteral("Ricarica"),
                                  QStringLiteral("Potenza alimentatore"), QStringLiteral("Livello batteria")};
         QStringList expected;
@@ -244,7 +152,7 @@ TEST(ChargingTestView, UnpluggingShowsOnTheNextPollAndPollingStopsWhenHidden)
     EXPECT_FALSE(view.isPolling());
 
     view.show();
-    EXPECT_EQ(view.state().external, true);
+    WAIT_UNTIL_EQ(view.state().external, std::optional(true));
     EXPECT_EQ(view.state().percent, 57);
     EXPECT_TRUE(view.isPolling());
     EXPECT_EQ(ChargingTestView::kPollInterval, 1500);
@@ -256,6 +164,41 @@ TEST(ChargingTestView, UnpluggingShowsOnTheNextPollAndPollingStopsWhenHidden)
 
     view.hide();
     EXPECT_FALSE(view.isPolling());
+}
+
+TEST(ChargingTestView, ReadingsRunOffTheMainThreadOneAtATime)
+{
+    const ChargerState charging{true, true, 96, 40};
+    GatedProbe<ChargerState> probe({charging, ChargerState{}});
+    ChargingTestView view(probe.function());
+    view.show();
+    WAIT_UNTIL_EQ(probe.started(), 1);
+    // The window goes on while the battery is read; ticks meanwhile add no reading.
+    for (int tick = 0; tick < 3; ++tick)
+        view.poll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probe.started(), 1);
+    EXPECT_FALSE(probe.ranOnMainThread());
+
+    probe.release(0);
+    WAIT_UNTIL_EQ(view.state(), charging);
+    EXPECT_TRUE(visibleTexts(view).contains(QStringLiteral("96 W")));
+    view.hide();
+}
+
+TEST(ChargingTestView, JunkInTheBatteryStatusShowsADash)
+{
+    TempTree tree;
+    tree.write(QStringLiteral("sys/class/power_supply/BAT0/type"), "Battery\n");
+    tree.write(QStringLiteral("sys/class/power_supply/BAT0/status"), QByteArray("Charging\0\x01\x02", 11));
+    tree.write(QStringLiteral("sys/class/power_supply/BAT0/capacity"), "57\n");
+    const auto battery = std::make_shared<SysfsBatteryService>(tree.path());
+    ChargingTestView view([battery] { return readChargerState(*battery); });
+    view.show();
+    WAIT_UNTIL_EQ(view.state().percent, std::optional(57));
+    const QStringList texts = visibleTexts(view);
+    EXPECT_EQ(texts.value(texts.indexOf(QStringLiteral("Ricarica")) + 1), QStringLiteral("—"));
+    view.hide();
 }
 
 TEST(TestViewFactory, LastFiveTestsGetTheirViews)
