@@ -98,7 +98,7 @@ const TextBlock::Ruler& TextBlock::ruler(int hardLine) const
     // lines end differs, and pen positions are exact sums of them.
     made->layout.setText(m_layout->text().mid(paragraph.textStart(), paragraph.textLength()));
     made->layout.setFont(m_font);
-    QTextOption option;
+    QTextOption option = m_layout->textOption();
     option.setWrapMode(QTextOption::WrapAnywhere);
     made->layout.setTextOption(option);
     made->layout.setCacheEnabled(true);
@@ -146,6 +146,9 @@ void TextBlock::shape() const
     m_layout->setFont(m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    // The direction Qt would find itself, found once: left to Qt, every position asked
+    // on a line ending in spaces reads the text again for it.
+    option.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     m_layout->setTextOption(option);
     // Without the cache Qt drops the glyphs once laid out and shapes the text again for
     // every position asked and every paint.

@@ -285,6 +285,8 @@ TEST(TextBlock, VeryLongWordsAndParagraphsBreakLikeShortOnes)
     const std::vector<Case> cases = {
         {"one word of 200,000 letters", word.repeated(200000 / word.size() + 1), QString()},
         {"a paragraph of 4,000 words", (word + QLatin1Char(' ')).repeated(4000).trimmed(), QStringLiteral(" ")},
+        // No letter tells the direction: Qt would look for one through the whole text.
+        {"a paragraph of 20,000 numbers", QStringLiteral("4378 ").repeated(20000).trimmed(), QStringLiteral(" ")},
     };
     const double width = advance(QStringLiteral("Precipitevolissimevolmente Precipit"));
     for (const Case& c : cases) {
