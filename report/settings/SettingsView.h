@@ -46,6 +46,8 @@ public:
     QPushButton* removeLogoButton() const { return m_removeLogo; }
     QLabel* logoErrorLabel() const { return m_logoError; }
     QLabel* archiveCount() const { return m_count; }
+    // Says when the settings cannot be read or saved; hidden while they can.
+    QLabel* storageErrorLabel() const { return m_storageError; }
 
 private:
     QWidget* makeShopSection();
@@ -54,6 +56,9 @@ private:
     QWidget* makeArchiveSection();
     QWidget* textRow(const QString& title, const QString& key, const QString& placeholder = QString());
     void storeShopText(const QString& key, const QString& text);
+    // Stores and writes the file at once, and says so when it could not be written.
+    void store(const QString& key, const QVariant& value);
+    void showStorageError(const std::optional<QString>& error);
     void showLogo(const std::optional<QImage>& logo);
     void showLogoError(const std::optional<QString>& error);
 
@@ -65,6 +70,7 @@ private:
     QPlainTextEdit* m_disclaimer = nullptr;
     QCheckBox* m_autoArchive = nullptr;
     QLabel* m_count = nullptr;
+    QLabel* m_storageError = nullptr;
 };
 
 } // namespace rodad
