@@ -266,7 +266,9 @@ bool readLocations(const QByteArray& file, const Box& box, Items& items)
     const int baseSize = sizes >> 4 & 0xF;
     const int indexSize = version >= 1 ? sizes & 0xF : 0;
     const quint32 count = quint32(fields.read(version < 2 ? 2 : 4));
-    for (quint32 item = 0; item < count && fields.ok(); ++item) {
+    // Fields of no bytes read nothing: the entries are counted, not only the bytes.
+    int entries = 0;
+    for (quint32 item = 0; item < count && fields.ok() && ++entries <= kMaxBoxes; ++item) {
         const quint32 id = quint32(fields.read(version < 2 ? 2 : 4));
         const int method = version >= 1 ? int(fields.read(2) & 0xF) : 0;
         fields.read(2);
@@ -274,13 +276,13 @@ bool readLocations(const QByteArray& file, const Box& box, Items& items)
         const int extents = int(fields.read(2));
         auto& location = items.locations[id];
         location.first = method;
-        for (int extent = 0; extent < extents && fields.ok(); ++extent) {
+        for (int extent = 0; extent < extents && fields.ok() && ++entries <= kMaxBoxes; ++extent) {
             fields.read(indexSize);
             const quint64 offset = base + fields.read(offsetSize);
             location.second.emplace_back(offset, fields.read(lengthSize));
         }
     }
-    return fields.ok();
+    return fields.ok() && entries <= kMaxBoxes;
 }
 
 // An item's bytes, from the file or from the 'idat' box.
