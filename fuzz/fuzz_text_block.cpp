@@ -1,6 +1,6 @@
-// Line breaking: any text, from a few letters to one word of hundreds of thousands,
-// broken at a width taken from the input's first bytes, with and without a cap on
-// the number of lines, and drawn.
+// Line breaking: any text, from a few letters to one word of tens of thousands, broken
+// at a width taken from the input's first byte, with or without a cap on the number of
+// lines and even spacing (second byte), and drawn, in its box or centred on one line.
 #include "app/components/TextBlock.h"
 
 #include <QGuiApplication>
@@ -31,13 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int maximumLines = data[1] % 8;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
     rodad::TextBlock block(text, QGuiApplication::font());
-    block.lines(width);
     block.setMaximumLines(maximumLines);
-    block.lines(width / 2);
-    block.setEvenlySpaced(true);
+    block.setEvenlySpaced(data[1] & 8);
+    block.lines(width);
     QImage image(64, 64, QImage::Format_RGB32);
     QPainter painter(&image);
-    block.draw(painter, QRectF(0, 0, width, 64));
-    rodad::drawCentred(painter, block, QRectF(0, 0, 64, 64));
+    if (data[1] & 16)
+        rodad::drawCentred(painter, block, QRectF(0, 0, 64, 64));
+    else
+        block.draw(painter, QRectF(0, 0, width, 64));
     return 0;
 }
