@@ -9,6 +9,7 @@
 #include "app/brand/SystemColors.h"
 #include "app/components/TrailingToolbar.h"
 #include "platform/Dialogs.h"
+#include "platform/SettingsFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -213,6 +214,10 @@ void ContentView::showAcceptanceGate()
     if (m_sheet)
         return;
     m_sheet = new EULAAcceptanceView([this] { accept(); }, this);
+    // An acceptance that cannot be read is not taken as given: the documents are asked
+    // again, saying why.
+    if (const QSettings settings; settingsFileUnreadable(settings))
+        m_sheet->explainUnreadableSettings(settings.fileName());
     m_blocker = new ContentBlocker(*this, m_sheet);
     m_sheet->show();
 }

@@ -43,7 +43,8 @@ EULAAcceptanceView::EULAAcceptanceView(std::function<void()> onAccept, QWidget* 
       m_accept(new CapsuleButton(QStringLiteral("Accetto"), CapsuleButton::Style::prominent,
                                  CapsuleButton::Size::large, this)),
       m_decline(new CapsuleButton(QStringLiteral("Rifiuta ed esci"), CapsuleButton::Style::bordered,
-                                  CapsuleButton::Size::large, this))
+                                  CapsuleButton::Size::large, this)),
+      m_settingsNote(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Vexo Rodad"));
     // Not modal for Qt: on this platform the menu bar lives in the window underneath, and
@@ -75,6 +76,14 @@ EULAAcceptanceView::EULAAcceptanceView(std::function<void()> onAccept, QWidget* 
     secondary.setColor(QPalette::WindowText, secondaryTextColor(palette()));
     intro->setPalette(secondary);
     header->addWidget(intro);
+    m_settingsNote->setObjectName(QStringLiteral("settingsNote"));
+    m_settingsNote->setWordWrap(true);
+    m_settingsNote->setAlignment(Qt::AlignHCenter);
+    QPalette warning = m_settingsNote->palette();
+    warning.setColor(QPalette::WindowText, systemColor(SystemColor::red));
+    m_settingsNote->setPalette(warning);
+    m_settingsNote->hide();
+    header->addWidget(m_settingsNote);
     header->addSpacing(4);
     header->addWidget(m_picker, 0, Qt::AlignHCenter);
     layout->addLayout(header);
@@ -111,6 +120,15 @@ EULAAcceptanceView::EULAAcceptanceView(std::function<void()> onAccept, QWidget* 
     // Exactly 600 points wide; the height follows the wrapped introduction.
     setFixedSize(600, layout->totalHeightForWidth(600));
     m_accept->setFocus();
+}
+
+void EULAAcceptanceView::explainUnreadableSettings(const QString& file)
+{
+    m_settingsNote->setText(QStringLiteral("Il file delle impostazioni «%1» non si può leggere, quindi non risulta se "
+                                           "hai già accettato questi documenti. Se accetti, la scelta vale almeno "
+                                           "per questa sessione.")
+                                .arg(file));
+    m_settingsNote->show();
 }
 
 void EULAAcceptanceView::dismiss()

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace rodad {
 
 class CapsuleButton;
@@ -23,6 +25,10 @@ public:
 
     // Removes the sheet; only the presenter does this, once the acceptance is stored.
     void dismiss();
+    // Says, above the documents, why they are asked again: the settings file that holds
+    // the acceptance cannot be read.
+    void explainUnreadableSettings(const QString& file);
+    QLabel* settingsNote() const { return m_settingsNote; }
 
     LegalDocument document() const { return m_document; }
     SegmentedPicker* picker() const { return m_picker; }
@@ -48,6 +54,7 @@ private:
     LegalTextView* m_text;
     CapsuleButton* m_accept;
     CapsuleButton* m_decline;
+    QLabel* m_settingsNote;
     bool m_closable = false;
 };
 

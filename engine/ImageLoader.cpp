@@ -1,5 +1,7 @@
 #include "engine/ImageLoader.h"
 
+#include "engine/HeifDecodeSize.h"
+#include "engine/ImageBudget.h"
 #include "engine/JpegDecoder.h"
 #include "platform/FileText.h"
 
@@ -17,10 +19,13 @@ namespace rodad {
 
 namespace {
 
-// Peak memory of one decode, the decoder's own buffers included.
-constexpr qint64 kDecodeBudgetBytes = 256LL * 1024 * 1024;
 // libheif refuses wider or taller images while parsing.
 constexpr int kHeifSideLimit = 32768;
+
+qint64 pixels(const QSize& size)
+{
+    return qint64(size.width()) * size.height();
+}
 
 QSize fitted(const QSize& size, int maxSide)
 {
@@ -67,7 +72,15 @@ bool isJpeg(const QByteArray& head)
     return head.startsWith(QByteArrayView("\xFF\xD8\xFF", 3));
 }
 
-std::optional<QImage> loadHeif(const QByteArray& bytes, int maxSide)
+// Bytes of one sample in libheif's planes: two above 8 bits.
+int sampleBytes(const heif_image_handle* handle)
+{
+    const int bits = std::max(heif_image_handle_get_luma_bits_per_pixel(handle),
+                              heif_image_handle_get_chroma_bits_per_pixel(handle));
+    return bits > 8 ? 2 : 1;
+}
+
+std::optional<QImage> loadHeif(const QByteArray& bytes, int maxSide, ImageBudget& budget)
 {
     ensureHeifInitialised();
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
@@ -84,15 +97,19 @@ std::optional<QImage> loadHeif(const QByteArray& bytes, int maxSide)
         return std::nullopt;
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
                                                                                   heif_image_handle_release);
-    const qint64 width = heif_image_handle_get_width(handle.get());
-    const qint64 height = heif_image_handle_get_height(handle.get());
-    // libheif decodes the whole picture: its 4:2:0 planes (1.5 bytes a pixel) and their
-    // interleaved RGB copy (3); ours is reduced already.
-    const QSize target = fitted(QSize(int(std::min<qint64>(width, kHeifSideLimit)),
-                                      int(std::min<qint64>(height, kHeifSideLimit))),
-                                maxSide);
-    if (!plausible(width, height)
-        || width * height * 9 / 2 + qint64(target.width()) * target.height() * 4 + bytes.size() > kDecodeBudgetBytes)
+    // The boxes only claim a size; the decoder allocates what the streams code.
+    std::optional<HeifDecodeSize> decoded = heifDecodeSize(bytes);
+    // What the boxes claim counts too, where it is more.
+    const QSize claimed(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    if (decoded && qint64(claimed.width()) * claimed.height() > qint64(decoded->image.width()) * decoded->image.height())
+        decoded->image = claimed;
+    if (!decoded || !plausible(decoded->image.width(), decoded->image.height())
+        || !plausible(decoded->largestCoded.width(), decoded->largestCoded.height())
+        || heifDecodeBytes(*decoded, sampleBytes(handle.get()), maxSide) + bytes.size() > budget.total())
+        return std::nullopt;
+    const std::optional<ImageBudget::Reservation> held =
+        budget.reserve(heifDecodeBytes(*decoded, sampleBytes(handle.get()), maxSide) + bytes.size());
+    if (!held)
         return std::nullopt;
 
     // libheif applies the stored rotation and mirroring itself.
@@ -134,7 +151,7 @@ QImage upright(QImage image, QImageIOHandler::Transformations orientation)
     return image;
 }
 
-std::optional<QImage> loadJpeg(const QByteArray& bytes, int maxSide)
+std::optional<QImage> loadJpeg(const QByteArray& bytes, int maxSide, ImageBudget& budget)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -145,7 +162,17 @@ std::optional<QImage> loadJpeg(const QByteArray& bytes, int maxSide)
         return std::nullopt;
     // The reader only looks at the header here, for the orientation.
     const QImageIOHandler::Transformations orientation = reader.transformation();
-    const std::optional<QImage> image = decodeJpeg(bytes, maxSide, kDecodeBudgetBytes);
+    // libjpeg's own memory, then the upright copy of its output, which is at most twice
+    // the reduced size each way, and the reduced one.
+    const std::optional<qint64> decoder = jpegDecoderBytes(bytes, maxSide);
+    const QSize target = fitted(stored, maxSide);
+    const qint64 copies = pixels(target) * 4 * (target == stored ? 2 : 5);
+    if (!decoder)
+        return std::nullopt;
+    const std::optional<ImageBudget::Reservation> held = budget.reserve(*decoder + bytes.size() + copies);
+    if (!held)
+        return std::nullopt;
+    const std::optional<QImage> image = decodeJpeg(bytes, maxSide, budget.total());
     if (!image)
         return std::nullopt;
     return reduced(upright(*image, orientation), maxSide);
@@ -155,10 +182,10 @@ void limitQtDecoders()
 {
     // The limit is one for the whole process: set once, never changed while decoding.
     static std::once_flag once;
-    std::call_once(once, [] { QImageReader::setAllocationLimit(int(kDecodeBudgetBytes / (1024 * 1024))); });
+    std::call_once(once, [] { QImageReader::setAllocationLimit(int(ImageBudget::shared().total() / (1024 * 1024))); });
 }
 
-std::optional<QImage> loadWithQt(QIODevice& file, int maxSide)
+std::optional<QImage> loadWithQt(QIODevice& file, int maxSide, ImageBudget& budget)
 {
     limitQtDecoders();
     QImageReader reader(&file);
@@ -172,6 +199,13 @@ std::optional<QImage> loadWithQt(QIODevice& file, int maxSide)
             return std::nullopt;
         reader.setScaledSize(fitted(stored, maxSide));
     }
+    // Some plug-ins decode the whole picture before scaling it; one whose size is not
+    // told beforehand decodes alone.
+    const qint64 need = stored.isValid() ? (pixels(stored) + 2 * pixels(fitted(stored, maxSide))) * 4 + file.size()
+                                         : budget.total();
+    const std::optional<ImageBudget::Reservation> held = budget.reserve(std::min(need, budget.total()));
+    if (!held)
+        return std::nullopt;
     const QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
@@ -181,7 +215,17 @@ std::optional<QImage> loadWithQt(QIODevice& file, int maxSide)
 
 } // namespace
 
-std::optional<QImage> loadReducedImage(const QString& path, int maxSide)
+qint64 heifDecodeBytes(const HeifDecodeSize& size, int sampleBytes, int maxSide)
+{
+    // The decoder's 4:2:0 frame of each coded picture and libheif's copy of it, the
+    // picture put together, its interleaved RGB copy (3 bytes a pixel), and ours, reduced.
+    const qint64 planes = 3 * sampleBytes / 2;
+    const QSize target = fitted(size.image, maxSide);
+    return (pixels(size.largestCoded) + size.auxiliaryPixels) * planes * 2 + pixels(size.image) * (planes + 3)
+           + pixels(target) * 4;
+}
+
+std::optional<QImage> loadReducedImage(const QString& path, int maxSide, ImageBudget& budget)
 {
     if (maxSide <= 0)
         return std::nullopt;
@@ -190,15 +234,23 @@ std::optional<QImage> loadReducedImage(const QString& path, int maxSide)
         return std::nullopt;
     const QByteArray head = file->peek(64);
     if (!isHeif(head) && !isJpeg(head))
-        return loadWithQt(*file, maxSide);
+        return loadWithQt(*file, maxSide, budget);
     // Compressed photos are a fraction of their decoded size: a file larger than the
     // budget cannot be decoded within it.
-    if (file->size() > kDecodeBudgetBytes)
+    if (file->size() > budget.total())
         return std::nullopt;
-    const QByteArray bytes = file->readAll();
-    if (file->error() != QFileDevice::NoError)
-        return std::nullopt;
-    return isHeif(head) ? loadHeif(bytes, maxSide) : loadJpeg(bytes, maxSide);
+    QByteArray bytes;
+    {
+        // The file is held while it is read; the decode then reserves it again with its
+        // own peak, which only its headers tell.
+        const std::optional<ImageBudget::Reservation> reading = budget.reserve(file->size());
+        if (!reading)
+            return std::nullopt;
+        bytes = file->readAll();
+        if (file->error() != QFileDevice::NoError)
+            return std::nullopt;
+    }
+    return isHeif(head) ? loadHeif(bytes, maxSide, budget) : loadJpeg(bytes, maxSide, budget);
 }
 
 } // namespace rodad

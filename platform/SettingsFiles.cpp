@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,6 +53,19 @@ void setAsideSettingsThatAreNotFiles()
 {
     setAsideSettingsThatAreNotFiles(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                                     QCoreApplication::organizationName(), QCoreApplication::applicationName());
+}
+
+bool settingsFileUnreadable(const QSettings& settings)
+{
+    // An access error may come from writing; only the format is the file's own fault.
+    if (settings.status() == QSettings::FormatError)
+        return true;
+    // QSettings takes a file it cannot open for an empty one.
+    const QString path = settings.fileName();
+    if (!QFileInfo::exists(path))
+        return false;
+    QFile file(path);
+    return !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly);
 }
 
 } // namespace rodad

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSettings;
+
 namespace rodad {
 
 // QSettings opens its files with a plain blocking open, so a FIFO or device in the place
@@ -14,5 +16,9 @@ void setAsideSettingsThatAreNotFiles(const QString& configFolder, const QString&
 // The same for this application's names and the user's configuration folder; called
 // once the names are set, before anything reads a setting.
 void setAsideSettingsThatAreNotFiles();
+
+// The user's settings file of these settings is there but cannot be read: its values,
+// the accepted licence among them, are unknown rather than unset.
+bool settingsFileUnreadable(const QSettings& settings);
 
 } // namespace rodad

@@ -4,11 +4,14 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace rodad {
 
@@ -18,6 +21,10 @@ namespace {
 constexpr double kOneLine = 1e6;
 // Pen positions are sums of advances; a line that fits exactly must not break.
 constexpr double kTolerance = 0.01;
+// Paragraphs up to this long are measured on their own line; longer ones by a ruler of
+// lines this many letters long.
+constexpr int kShortParagraph = 1024;
+constexpr int kRulerColumns = 64;
 
 } // namespace
 
@@ -75,7 +82,48 @@ TextBlock::Break TextBlock::breakAt(int position, int hardLine) const
     int visible = position;
     while (visible > line.textStart() && m_layout->text().at(visible - 1).isSpace())
         --visible;
-    return {position, line.cursorToX(position), line.cursorToX(visible), hardLine};
+    return {position, xAt(hardLine, position), xAt(hardLine, visible), hardLine};
+}
+
+const TextBlock::Ruler& TextBlock::ruler(int hardLine) const
+{
+    if (m_rulers.size() <= std::size_t(hardLine))
+        m_rulers.resize(std::size_t(hardLine) + 1);
+    std::unique_ptr<Ruler>& made = m_rulers[std::size_t(hardLine)];
+    if (made)
+        return *made;
+    made = std::make_unique<Ruler>();
+    const QTextLine paragraph = m_layout->lineAt(hardLine);
+    // The same letters in the same font shape to the same advances: only where the
+    // lines end differs, and pen positions are exact sums of them.
+    made->layout.setText(m_layout->text().mid(paragraph.textStart(), paragraph.textLength()));
+    made->layout.setFont(m_font);
+    QTextOption option = m_layout->textOption();
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    made->layout.setTextOption(option);
+    made->layout.setCacheEnabled(true);
+    made->layout.beginLayout();
+    double offset = 0;
+    for (QTextLine line = made->layout.createLine(); line.isValid(); line = made->layout.createLine()) {
+        line.setNumColumns(kRulerColumns);
+        made->starts.push_back(line.textStart());
+        made->offsets.push_back(offset);
+        offset += line.cursorToX(line.textStart() + line.textLength());
+    }
+    made->layout.endLayout();
+    return *made;
+}
+
+double TextBlock::xAt(int hardLine, int position) const
+{
+    const QTextLine paragraph = m_layout->lineAt(hardLine);
+    if (paragraph.textLength() <= kShortParagraph)
+        return paragraph.cursorToX(position);
+    const Ruler& measure = ruler(hardLine);
+    const int local = position - paragraph.textStart();
+    const auto after = std::upper_bound(measure.starts.begin(), measure.starts.end(), local);
+    const std::size_t line = after == measure.starts.begin() ? 0 : std::size_t(after - measure.starts.begin() - 1);
+    return measure.offsets[line] + measure.layout.lineAt(int(line)).cursorToX(local);
 }
 
 void TextBlock::shape() const
@@ -86,6 +134,7 @@ void TextBlock::shape() const
     m_breaksFound = false;
     m_breaks.clear();
     m_lines.clear();
+    m_rulers.clear();
     m_brokenWidth = -1;
     m_natural = 0;
     m_leading = QFontMetricsF(m_font).leading();
@@ -97,6 +146,9 @@ void TextBlock::shape() const
     m_layout->setFont(m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    // The direction Qt would find itself, found once: left to Qt, every position asked
+    // on a line ending in spaces reads the text again for it.
+    option.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     m_layout->setTextOption(option);
     // Without the cache Qt drops the glyphs once laid out and shapes the text again for
     // every position asked and every paint.
@@ -157,6 +209,8 @@ void TextBlock::breakLines(double width) const
     }
     findBreaks();
     std::size_t next = 0;
+    // Found once: each finder reads the whole text.
+    std::optional<QTextBoundaryFinder> letters;
     for (int hard = 0; hard < m_layout->lineCount(); ++hard) {
         const QTextLine line = m_layout->lineAt(hard);
         int start = line.textStart();
@@ -177,12 +231,13 @@ void TextBlock::breakLines(double width) const
                 continue;
             }
             // A word wider than the line: as many letters as fit, at least one.
-            QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, m_layout->text());
-            letters.setPosition(start);
-            int cut = letters.toNextBoundary();
-            double cutX = line.cursorToX(cut);
-            for (int at = letters.toNextBoundary(); at > 0 && at < candidate.position; at = letters.toNextBoundary()) {
-                const double x = line.cursorToX(at);
+            if (!letters)
+                letters.emplace(QTextBoundaryFinder::Grapheme, m_layout->text());
+            letters->setPosition(start);
+            int cut = letters->toNextBoundary();
+            double cutX = xAt(hard, cut);
+            for (int at = letters->toNextBoundary(); at > 0 && at < candidate.position; at = letters->toNextBoundary()) {
+                const double x = xAt(hard, at);
                 if (x - startX > width + kTolerance)
                     break;
                 cut = at;
@@ -280,7 +335,18 @@ QStringList TextBlock::lines(double width) const
 void TextBlock::draw(QPainter& painter, const QRectF& area, Qt::Alignment alignment) const
 {
     breakLines(area.width());
+    // Only the lines the painter can reach: a long text has thousands.
+    QRectF reach(-kOneLine, -kOneLine, 2 * kOneLine, 2 * kOneLine);
+    if (const QPaintDevice* device = painter.device(); device && device->width() > 0 && device->height() > 0)
+        reach = painter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping())
+        reach &= painter.clipBoundingRect();
+    const double lineHeight = QFontMetricsF(m_font).height() + m_leading + 1;
     for (const Line& line : m_lines) {
+        if (area.top() + line.top + lineHeight < reach.top())
+            continue;
+        if (area.top() + line.top > reach.bottom())
+            break;
         double left = area.left();
         if (alignment & Qt::AlignRight)
             left += area.width() - line.width;

@@ -74,10 +74,22 @@ private:
         double top = 0;
     };
 
+    // Pen positions along one long paragraph, laid out again in short lines placed end
+    // to end: QTextLine::cursorToX adds up every glyph before the position asked.
+    struct Ruler {
+        QTextLayout layout;
+        std::vector<int> starts;
+        std::vector<double> offsets;
+    };
+
     void shape() const;
     // Where lines may break; only needed once a paragraph is wider than the line.
     void findBreaks() const;
     Break breakAt(int position, int hardLine) const;
+    // The pen position before `position` on paragraph `hardLine`, as its QTextLine
+    // would answer, in time that does not grow with the paragraph.
+    double xAt(int hardLine, int position) const;
+    const Ruler& ruler(int hardLine) const;
     void breakLines(double width) const;
     // Sets each line's top and the height of them all.
     void placeLines() const;
@@ -97,6 +109,7 @@ private:
     mutable double m_brokenWidth = -1;
     mutable double m_brokenHeight = 0;
     mutable std::vector<Line> m_lines;
+    mutable std::vector<std::unique_ptr<Ruler>> m_rulers;
     // The cut last line, when the text takes more lines than allowed.
     mutable std::unique_ptr<QTextLayout> m_cut;
 };

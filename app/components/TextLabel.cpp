@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rodad {
@@ -14,10 +16,21 @@ TextLabel::TextLabel(const QString& text, QWidget* parent, bool wrap) : QLabel(t
     setWordWrap(wrap);
 }
 
+QString shownText(const QString& text)
+{
+    if (text.size() <= kShownTextLimit)
+        return text;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text.constData(), kShownTextLimit + 1);
+    letters.setPosition(kShownTextLimit);
+    const qsizetype cut = letters.isAtBoundary() ? kShownTextLimit : std::max<qsizetype>(letters.toPreviousBoundary(), 0);
+    return text.left(cut) + QChar(0x2026);
+}
+
 const TextBlock& TextLabel::block() const
 {
-    if (m_block.text() != text() || m_block.font() != font() || m_block.wraps() != wordWrap()) {
-        m_block.set(text(), font(), wordWrap());
+    const QString shown = shownText(text());
+    if (m_block.text() != shown || m_block.font() != font() || m_block.wraps() != wordWrap()) {
+        m_block.set(shown, font(), wordWrap());
         m_heights.clear();
         m_hint = QSize();
     }

@@ -7,10 +7,16 @@
 
 namespace rodad {
 
+// Texts from outside (the machine, a tool's answer, a card) can be any length; the screen
+// shows at most this many characters of one, cut at a whole letter with an ellipsis.
+// Reports print the whole text.
+inline constexpr qsizetype kShownTextLimit = 2000;
+QString shownText(const QString& text);
+
 // A plain-text label whose text is shaped once (see TextBlock). A wrapping label's
 // preferred width is its text on one line, up to about 80 characters; it can be made as
 // narrow as 8. A selectable label hands its painting to QLabel while it shows a
-// selection or has the focus.
+// selection or has the focus. It shows its text cut with shownText.
 class TextLabel : public QLabel {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "app/pages/LinkButton.h"
 #include "app/pages/PageLabels.h"
 #include "platform/Dialogs.h"
+#include "platform/SettingsFiles.h"
 #include "report/NotificationCenter.h"
 #include "report/ReportExport.h"
 #include "report/ReportPageFrame.h"
@@ -41,6 +42,21 @@ QString storedText(const QSettings& settings, const QString& key, const QString&
     return value.isValid() ? value.toString() : fallback;
 }
 
+QString unreadableText(const QString& file)
+{
+    return QStringLiteral("Il file delle impostazioni «%1» non si può leggere: i campi mostrano solo quello che "
+                          "scrivi adesso, che vale finché Vexo Rodad resta aperta e potrebbe non essere salvato. "
+                          "Controlla il file e i suoi permessi.")
+        .arg(file);
+}
+
+QString unwritableText(const QString& file)
+{
+    return QStringLiteral("Le impostazioni non si possono salvare in «%1»: quello che scrivi vale finché Vexo Rodad "
+                          "resta aperta, poi va perso. Controlla che il file e la sua cartella si possano scrivere.")
+        .arg(file);
+}
+
 QWidget* formRow(QWidget* label, QWidget* control)
 {
     auto* row = new QWidget;
@@ -70,6 +86,10 @@ SettingsView::SettingsView(ReportArchive& archive, QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 14, 20, 14);
     column->setSpacing(12);
+    m_storageError = styledLabel(QString(), TextStyle::caption, content);
+    m_storageError->setObjectName(QStringLiteral("settingsStorageError"));
+    setTextColour(m_storageError, systemColor(SystemColor::red));
+    column->addWidget(m_storageError);
     // Above the fields, so it is seen while typing the text it is about.
     m_lengthWarning = styledLabel(QString(), TextStyle::callout, content);
     m_lengthWarning->setObjectName(QStringLiteral("reportLengthWarning"));
@@ -89,6 +109,13 @@ SettingsView::SettingsView(ReportArchive& archive, QWidget* parent)
     showLogo(ShopProfile::loadLogo());
     showLogoError(std::nullopt);
     showLengthWarning();
+    // Said before the operator types anything that would be lost.
+    if (settingsFileUnreadable(m_settings))
+        showStorageError(unreadableText(m_settings.fileName()));
+    else if (!m_settings.isWritable())
+        showStorageError(unwritableText(m_settings.fileName()));
+    else
+        showStorageError(std::nullopt);
 }
 
 QWidget* SettingsView::makeShopSection()
@@ -186,7 +213,7 @@ QWidget* SettingsView::makeArchiveSection()
     m_autoArchive->setObjectName(QStringLiteral("autoArchive"));
     m_autoArchive->setChecked(archivesAutomatically());
     connect(m_autoArchive, &QCheckBox::toggled, this,
-            [this](bool on) { m_settings.setValue(QStringLiteral("archive.auto"), on); });
+            [this](bool on) { store(QStringLiteral("archive.auto"), on); });
     section->addRow(m_autoArchive);
 
     m_count = styledLabel(QString(), TextStyle::body, nullptr, false);
@@ -228,9 +255,25 @@ QLineEdit* SettingsView::field(const QString& key) const
     return findChild<QLineEdit*>(key);
 }
 
+void SettingsView::store(const QString& key, const QVariant& value)
+{
+    // A settings object remembers its first error for good: a fresh one tells whether
+    // this write went through. Values that could not be written stay in this run's memory.
+    QSettings settings(m_settings.organizationName(), m_settings.applicationName());
+    const bool unreadable = settingsFileUnreadable(settings);
+    settings.setValue(key, value);
+    settings.sync();
+    if (unreadable)
+        showStorageError(unreadableText(settings.fileName()));
+    else if (settings.status() != QSettings::NoError)
+        showStorageError(unwritableText(settings.fileName()));
+    else
+        showStorageError(std::nullopt);
+}
+
 void SettingsView::storeShopText(const QString& key, const QString& text)
 {
-    m_settings.setValue(key, text);
+    store(key, text);
     showLengthWarning();
     NotificationCenter::defaultCenter().post(ReportView::shopSettingsChangedNotification());
 }
@@ -281,6 +324,13 @@ void SettingsView::showLogo(const std::optional<QImage>& logo)
 {
     m_preview->setLogo(logo);
     m_removeLogo->setVisible(logo.has_value());
+}
+
+void SettingsView::showStorageError(const std::optional<QString>& error)
+{
+    m_storageError->setText(error.value_or(QString()));
+    m_storageError->setAccessibleName(m_storageError->text());
+    m_storageError->setVisible(error.has_value());
 }
 
 void SettingsView::showLogoError(const std::optional<QString>& error)

@@ -47,6 +47,8 @@ public:
     QLabel* logoErrorLabel() const { return m_logoError; }
     QLabel* archiveCount() const { return m_count; }
     QLabel* lengthWarning() const { return m_lengthWarning; }
+    // Says when the settings cannot be read or saved; hidden while they can.
+    QLabel* storageErrorLabel() const { return m_storageError; }
 
 private:
     QWidget* makeShopSection();
@@ -55,6 +57,9 @@ private:
     QWidget* makeArchiveSection();
     QWidget* textRow(const QString& title, const QString& key, const QString& placeholder = QString());
     void storeShopText(const QString& key, const QString& text);
+    // Stores and writes the file at once, and says so when it could not be written.
+    void store(const QString& key, const QVariant& value);
+    void showStorageError(const std::optional<QString>& error);
     void showLogo(const std::optional<QImage>& logo);
     void showLogoError(const std::optional<QString>& error);
     void showLengthWarning();
@@ -68,6 +73,7 @@ private:
     QCheckBox* m_autoArchive = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_lengthWarning = nullptr;
+    QLabel* m_storageError = nullptr;
 };
 
 } // namespace rodad

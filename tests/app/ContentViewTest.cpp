@@ -14,6 +14,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -122,6 +125,34 @@ TEST_F(ShellTest, AcceptingStoresTheVersionAndStartsOneAnalysis)
     EXPECT_EQ(window->detail()->shownSection(), SidebarSection::overview);
     EXPECT_EQ(m_analyses, 1);
     EXPECT_EQ(m_collector.started(), 1);
+}
+
+// An acceptance that cannot be read is asked again, and the sheet says why; accepting
+// still lets the operator work in this session.
+TEST_F(ShellTest, AnUnreadableSettingsFileAsksAgainSayingWhy)
+{
+    const QString file = m_config.filePath(QStringLiteral("Vexo Tech Lab/Vexo Rodad.conf"));
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    ContentView* window = launch();
+    EULAAcceptanceView* sheet = window->acceptanceSheet();
+    ASSERT_NE(sheet, nullptr);
+    QLabel* note = sheet->settingsNote();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_GT(note->height(), 0);
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Il file delle impostazioni"))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QStringLiteral("Vexo Rodad.conf"))) << note->text().toStdString();
+
+    QTest::mouseClick(sheet->acceptButton(), Qt::LeftButton);
+    EXPECT_EQ(window->acceptanceSheet(), nullptr);
+    EXPECT_TRUE(model().isRunning());
+}
+
+TEST_F(ShellTest, AReadableSettingsFileShowsNoNoteOnTheSheet)
+{
+    ContentView* window = launch(QStringLiteral("1.0"));
+    ASSERT_NE(window->acceptanceSheet(), nullptr);
+    EXPECT_FALSE(window->acceptanceSheet()->settingsNote()->isVisible());
 }
 
 TEST_F(ShellTest, WithTheVersionStoredTheAnalysisStartsByItself)

@@ -115,6 +115,32 @@ TEST(TextLabel, WordLongerThanTheLineBreaksBetweenLetters)
     }
 }
 
+// A name from outside of a megabyte shows its beginning, never cut inside a letter.
+TEST(TextLabel, ShowsAtMostTheLimitOfATextFromOutside)
+{
+    const QString limit(kShownTextLimit, QLatin1Char('x'));
+    const QString smile = QStringLiteral("\U0001F600");
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"a short text stays whole", QStringLiteral("Apple M2 Pro"), QStringLiteral("Apple M2 Pro")},
+        {"exactly the limit stays whole", limit, limit},
+        {"a word of a million letters", QString(1'000'000, QLatin1Char('x')), limit + QChar(0x2026)},
+        {"a letter across the limit is left out whole", limit.left(kShownTextLimit - 1) + smile.repeated(4),
+         limit.left(kShownTextLimit - 1) + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shownText(c.text), c.shown) << c.name;
+        TextLabel label(c.text);
+        label.setFont(testFont());
+        EXPECT_EQ(label.lines(200).join(QString()), c.shown) << c.name;
+        EXPECT_EQ(label.text(), c.text) << c.name << ": the label keeps the whole text";
+    }
+}
+
 TEST(TextLabel, AnswersFollowTheTextAndTheFont)
 {
     TextLabel label(QStringLiteral("uno due tre quattro cinque"));
@@ -244,6 +270,52 @@ TEST(TextBlock, EvenlySpacedLinesAreOneLineSpacingApart)
     TextBlock text(QStringLiteral("uno\ndue\ntre"), testFont());
     text.setEvenlySpaced(true);
     EXPECT_NEAR(text.height(1000), 3 * QFontMetricsF(testFont()).lineSpacing(), 0.01);
+}
+
+// Texts from outside can be one word of any length, or a paragraph of thousands of words:
+// every letter kept, every line within the width and as full as it can be.
+TEST(TextBlock, VeryLongWordsAndParagraphsBreakLikeShortOnes)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QString separator;
+    };
+    const QString word = QStringLiteral("Precipitevolissimevolmente");
+    const std::vector<Case> cases = {
+        {"one word of 200,000 letters", word.repeated(200000 / word.size() + 1), QString()},
+        {"a paragraph of 4,000 words", (word + QLatin1Char(' ')).repeated(4000).trimmed(), QStringLiteral(" ")},
+        // No letter tells the direction: Qt would look for one through the whole text.
+        {"a paragraph of 20,000 numbers", QStringLiteral("4378 ").repeated(20000).trimmed(), QStringLiteral(" ")},
+    };
+    const double width = advance(QStringLiteral("Precipitevolissimevolmente Precipit"));
+    for (const Case& c : cases) {
+        const TextBlock text(c.text, testFont());
+        const QStringList lines = text.lines(width);
+        ASSERT_GT(lines.size(), 1) << c.name;
+        EXPECT_EQ(lines.join(c.separator), c.text) << c.name;
+        EXPECT_GE(lines.size(), static_cast<qsizetype>(advance(c.text) / width)) << c.name;
+        for (qsizetype i = 0; i + 1 < lines.size(); i += 97) {
+            EXPECT_LE(advance(lines[i]), width + 0.01) << c.name << " line " << i;
+            const QString more = c.separator.isEmpty() ? lines[i] + lines[i + 1].front()
+                                                       : lines[i] + c.separator + lines[i + 1].section(c.separator, 0, 0);
+            EXPECT_GT(advance(more), width) << c.name << " line " << i;
+        }
+        EXPECT_NEAR(text.height(width), lines.size() * QFontMetricsF(testFont()).height(), lines.size() + 1.0)
+            << c.name;
+
+        // Its first lines are drawn.
+        QImage image(static_cast<int>(width) + 2, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        text.draw(painter, QPointF(0, 0), width);
+        painter.end();
+        const std::vector<int> rows = inkedRows(image);
+        ASSERT_FALSE(rows.empty()) << c.name;
+        EXPECT_LE(rows.front(), 5) << c.name;
+        EXPECT_GE(rows.back(), 50) << c.name;
+    }
 }
 
 TEST(LinkButton, MeasuresItsCurrentTextOnce)

@@ -1,3 +1,5 @@
+#include "engine/HeifDecodeSize.h"
+#include "engine/ImageBudget.h"
 #include "engine/ImageLoader.h"
 #include "engine/JpegDecoder.h"
 #include "support/NonFiles.h"
@@ -5,7 +7,11 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QtConcurrent>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +119,87 @@ TEST(ImageBudget, HeicBeyondTheBudgetIsRefusedBeforeDecoding)
     ASSERT_GT(boxes, 0);
     TempTree tree;
     EXPECT_EQ(loadReducedImage(tree.write("huge.heic", heic), 1400), std::nullopt);
+}
+
+// The decoder allocates what the HEVC stream codes, whatever the 'ispe' box claims: a
+// picture coded 11000 × 11000 behind a box claiming 1000 × 1000 is refused undecoded.
+TEST(ImageBudget, HeicIsMeasuredByItsCodedPictureNotByWhatItsBoxClaims)
+{
+    const QByteArray honest = fixture("photos/red-blue-2000x1000.heic");
+    const QByteArray lying = fixture("photos/coded-11000x11000-ispe-1000x1000.heic");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QSize> coded;
+    };
+    const std::vector<Case> cases = {
+        {"honest", honest, QSize(2000, 1000)},
+        {"coded larger than claimed", lying, QSize(11000, 11000)},
+        {"cut inside its boxes", honest.left(300), std::nullopt},
+        {"no boxes at all", QByteArray(400, '\xFF'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<HeifDecodeSize> size = heifDecodeSize(c.bytes);
+        ASSERT_EQ(size.has_value(), c.coded.has_value()) << c.name;
+        if (size) {
+            EXPECT_EQ(size->image, *c.coded) << c.name;
+            EXPECT_EQ(size->largestCoded, *c.coded) << c.name;
+        }
+    }
+    TempTree tree;
+    EXPECT_EQ(loadReducedImage(tree.write("lying.heic", lying), 1400), std::nullopt);
+    const std::optional<QImage> image = loadReducedImage(tree.write("honest.heic", honest), 1400);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(1400, 700));
+    // A real 49 MP photo, a grid of small tiles, stays within the budget with its copies.
+    EXPECT_LT(heifDecodeBytes({QSize(8064, 6048), QSize(512, 512), 0}, 1, 1400) + 8'000'000,
+              256LL * 1024 * 1024);
+}
+
+// A decode starts only when the budget has room: the second waits for the first.
+TEST(ImageBudget, ADecodeWaitsUntilTheBudgetHasRoomAndMoreThanAllIsRefused)
+{
+    ImageBudget budget(100);
+    EXPECT_FALSE(budget.reserve(101));
+    std::optional<ImageBudget::Reservation> first = budget.reserve(60);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(budget.held(), 60);
+
+    std::atomic<bool> started{false};
+    std::thread second([&] {
+        const std::optional<ImageBudget::Reservation> held = budget.reserve(60);
+        started = held.has_value();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return budget.waiting() == 1; }, 60'000));
+    EXPECT_FALSE(started);
+    first.reset();
+    second.join();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(budget.held(), 0);
+    EXPECT_EQ(budget.peak(), 60);
+}
+
+// Many photos at once share one budget: at no time do their decodes hold more, and every
+// photo still comes out, one after the other where they do not fit together.
+TEST(ImageBudget, PhotosDecodedTogetherStayWithinOneBudget)
+{
+    TempTree tree;
+    const QString heic = QStringLiteral(RODAD_FIXTURES "/photos/red-blue-2000x1000.heic");
+    const QString jpeg = tree.write("noise.jpg", noiseJpeg(1024, true));
+    QStringList work;
+    for (int round = 0; round < 8; ++round)
+        work << heic << jpeg;
+    // Room for one HEIC decode at a time, not two.
+    const qint64 oneHeic = heifDecodeBytes({QSize(2000, 1000), QSize(2000, 1000), 0}, 1, 1400) + 1000;
+    ImageBudget budget(oneHeic + oneHeic / 2);
+    const QList<QSize> sizes = QtConcurrent::blockingMapped(work, [&](const QString& path) {
+        const std::optional<QImage> image = loadReducedImage(path, 1400, budget);
+        return image ? image->size() : QSize();
+    });
+    for (qsizetype i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(sizes.at(i), i % 2 == 0 ? QSize(1400, 700) : QSize(1024, 1024)) << i;
+    EXPECT_GE(budget.peak(), oneHeic - 1000);
+    EXPECT_EQ(budget.held(), 0);
 }
 
 TEST(ImageBudget, APhotoThatIsNotAFileIsRefusedWithoutBlocking)

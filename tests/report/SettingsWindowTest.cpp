@@ -15,6 +15,8 @@
 #include "support/TempTree.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -298,3 +301,94 @@ TEST_F(SettingsWindow, ShowingTheArchiveFolderCreatesItAndOpensIt)
 }
 
 } // namespace
+
+namespace {
+
+// The user's settings in a folder of the test for as long as it lives.
+class SettingsFolder {
+public:
+    SettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_tree.path()); }
+    ~SettingsFolder()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    const TempTree& tree() const { return m_tree; }
+    QString organizationFolder() const { return m_tree.path(QStringLiteral("Vexo Tech Lab")); }
+    QByteArray savedText() const
+    {
+        QFile file(m_tree.path(QStringLiteral("Vexo Tech Lab/Vexo Rodad.conf")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    TempTree m_tree;
+};
+
+bool seen(const QLabel* label)
+{
+    return label->isVisible() && label->width() > 0 && label->height() > 0 && !label->text().isEmpty();
+}
+
+} // namespace
+
+// A regular file where the settings folder should be stops every write, even for root.
+TEST_F(SettingsWindow, SettingsThatCannotBeSavedAreSaidTheTextIsKeptAndSavedOnceItCanBe)
+{
+    const SettingsFolder settings;
+    SettingsView view(m_archive);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QLineEdit* name = view.field(QStringLiteral("shop.name"));
+    QTest::keyClicks(name, QStringLiteral("Mela"));
+    EXPECT_FALSE(view.storageErrorLabel()->isVisible());
+    EXPECT_TRUE(settings.savedText().contains("shop.name=Mela")) << settings.savedText().toStdString();
+
+    ASSERT_TRUE(QDir(settings.organizationFolder()).removeRecursively());
+    settings.tree().write(QStringLiteral("Vexo Tech Lab"), "not a folder");
+    QTest::keyClicks(name, QStringLiteral(" Verde"));
+    view.archiveToggle()->setChecked(false);
+    EXPECT_TRUE(seen(view.storageErrorLabel()));
+    EXPECT_TRUE(view.storageErrorLabel()->text().startsWith(QStringLiteral("Le impostazioni non si possono salvare")))
+        << view.storageErrorLabel()->text().toStdString();
+    // Nothing typed is lost: the field and this run's reports keep it.
+    EXPECT_EQ(name->text(), QStringLiteral("Mela Verde"));
+    EXPECT_EQ(ShopProfile::load().name, QStringLiteral("Mela Verde"));
+
+    ASSERT_TRUE(QFile::remove(settings.organizationFolder()));
+    ASSERT_TRUE(QDir().mkpath(settings.organizationFolder()));
+    QTest::keyClicks(name, QStringLiteral("!"));
+    EXPECT_FALSE(view.storageErrorLabel()->isVisible());
+    EXPECT_TRUE(settings.savedText().contains("shop.name=Mela Verde!")) << settings.savedText().toStdString();
+    EXPECT_TRUE(settings.savedText().contains("archive.auto=false")) << settings.savedText().toStdString();
+}
+
+TEST_F(SettingsWindow, OpeningSaysAtOnceWhenTheSettingsCannotBeReadOrSaved)
+{
+    struct Case {
+        const char* name;
+        const char* blocker;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"a file in place of the settings folder", "Vexo Tech Lab", "Le impostazioni non si possono salvare"},
+        {"a folder in place of the settings file", "Vexo Tech Lab/Vexo Rodad.conf/", "Il file delle impostazioni"},
+    };
+    for (const Case& c : cases) {
+        const SettingsFolder settings;
+        const QString blocker = QString::fromLatin1(c.blocker);
+        if (blocker.endsWith(QLatin1Char('/')))
+            settings.tree().folder(blocker);
+        else
+            settings.tree().write(blocker, "not a folder");
+        SettingsView view(m_archive);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view)) << c.name;
+        EXPECT_TRUE(seen(view.storageErrorLabel())) << c.name;
+        EXPECT_TRUE(view.storageErrorLabel()->text().startsWith(QString::fromUtf8(c.message)))
+            << c.name << ": " << view.storageErrorLabel()->text().toStdString();
+        QTest::keyClicks(view.field(QStringLiteral("shop.vat")), QStringLiteral("01234567890"));
+        EXPECT_EQ(view.field(QStringLiteral("shop.vat"))->text(), QStringLiteral("01234567890")) << c.name;
+        EXPECT_TRUE(seen(view.storageErrorLabel())) << c.name;
+    }
+}
