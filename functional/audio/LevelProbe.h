@@ -1,14 +1,9 @@
 #pragma once
 
-#include <QAudioDevice>
-#include <QObject>
-#include <QPointer>
+#include <QtGlobal>
 
-#include <memory>
+#include <mutex>
 #include <span>
-
-class QAudioSource;
-class QIODevice;
 
 namespace rodad {
 
@@ -16,23 +11,23 @@ namespace rodad {
 // silence or no samples.
 double averagePowerDbfs(std::span<const qint16> samples);
 
-// A tap on an audio input that tells the average power of what arrived since the
-// previous reading. It reads only when asked, so it costs nothing between readings.
-class LevelProbe : public QObject {
-    Q_OBJECT
+// The meter of one recording: the recording's own thread hands it every block of
+// samples it writes, the meter timer reads the average power of what arrived since the
+// previous reading. Each recording has a new probe, so nothing of an earlier one counts.
+class LevelProbe {
 public:
-    explicit LevelProbe(const QAudioDevice& device, QObject* parent = nullptr);
-    ~LevelProbe() override;
-
-    bool start();
-    void stop();
+    // Any thread.
+    void add(std::span<const qint16> samples);
     // dBFS of the samples since the previous reading; the previous value when none came.
     double averagePower();
+    // Samples added so far.
+    qint64 samples() const;
 
 private:
-    std::unique_ptr<QAudioSource> m_source;
-    // The source deletes its device when the input goes away; never read a dangling one.
-    QPointer<QIODevice> m_input;
+    mutable std::mutex m_mutex;
+    double m_sumOfSquares = 0;
+    qint64 m_pending = 0;
+    qint64 m_total = 0;
     double m_last = -160;
 };
 

@@ -1,15 +1,13 @@
-// This machine's microphone test devices: Qt Multimedia on the desktop's audio server.
-#include "functional/audio/LevelProbe.h"
+// This machine's microphone test devices: a GStreamer recorder and Qt Multimedia's player
+// on the desktop's audio server.
+#include "functional/audio/GstMicRecording.h"
 #include "functional/audio/MicDevices.h"
 
-#include <QAudioInput>
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
-#include <QMediaCaptureSession>
 #include <QMediaDevices>
-#include <QMediaFormat>
 #include <QMediaPlayer>
-#include <QMediaRecorder>
 #include <QTimer>
 #include <QUrl>
 
@@ -17,113 +15,9 @@ namespace rodad {
 
 namespace {
 
-// A recorder that has not written its file this long after it was told to stop is stuck.
-constexpr int kFinishGraceMilliseconds = 3000;
-// A player that has not read the file's duration by then cannot play it.
-constexpr int kLoadGraceMilliseconds = 5000;
-
-class QtMicRecording final : public MicRecording {
-public:
-    QtMicRecording(const QAudioDevice& device, const QString& path) : m_input(device), m_probe(device)
-    {
-        m_session.setAudioInput(&m_input);
-        m_session.setRecorder(&m_recorder);
-        QMediaFormat format(QMediaFormat::Mpeg4Audio);
-        format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
-        m_recorder.setMediaFormat(format);
-        m_recorder.setAudioSampleRate(44100);
-        m_recorder.setAudioChannelCount(1);
-        m_recorder.setOutputLocation(QUrl::fromLocalFile(path));
-
-        QObject::connect(&m_recorder, &QMediaRecorder::recorderStateChanged, &m_recorder,
-                         [this](QMediaRecorder::RecorderState state) {
-                             if (state == QMediaRecorder::StoppedState)
-                                 finish();
-                         });
-        QObject::connect(&m_recorder, &QMediaRecorder::errorOccurred, &m_recorder, [this] { failOnce(); });
-        m_limit.setSingleShot(true);
-        QObject::connect(&m_limit, &QTimer::timeout, &m_recorder, [this] { stop(); });
-        m_grace.setSingleShot(true);
-        m_grace.setInterval(kFinishGraceMilliseconds);
-        QObject::connect(&m_grace, &QTimer::timeout, &m_recorder, [this] { failOnce(); });
-    }
-
-    ~QtMicRecording() override
-    {
-        // Stopping below makes the recorder report; nothing of ours may answer any more.
-        QObject::disconnect(&m_recorder, nullptr, nullptr, nullptr);
-        m_limit.stop();
-        m_grace.stop();
-        m_probe.stop();
-        m_recorder.stop();
-    }
-
-    bool start(int milliseconds) override
-    {
-        m_recorder.record();
-        if (m_recorder.error() != QMediaRecorder::NoError)
-            return false;
-        m_started = true;
-        m_probe.start();
-        m_limit.start(milliseconds);
-        return true;
-    }
-
-    bool isRecording() const override { return m_started && !m_finished; }
-
-    double averagePower() override { return m_probe.averagePower(); }
-
-    void stop() override
-    {
-        m_limit.stop();
-        m_probe.stop();
-        if (!m_started || m_finished || m_stopping)
-            return;
-        m_stopping = true;
-        m_recorder.stop();
-        if (!m_finished)
-            m_grace.start();
-    }
-
-private:
-    void finish()
-    {
-        if (!m_started || m_finished)
-            return;
-        // Stopped before it was told to: the input went away under it.
-        if (!m_stopping) {
-            failOnce();
-            return;
-        }
-        m_grace.stop();
-        m_finished = true;
-    }
-
-    void failOnce()
-    {
-        if (m_failed)
-            return;
-        m_failed = true;
-        m_finished = true;
-        m_limit.stop();
-        m_grace.stop();
-        m_probe.stop();
-        if (m_started && onFailure)
-            onFailure();
-    }
-
-    // Destroyed bottom-up: the recorder and input go before the session they are set on.
-    QMediaCaptureSession m_session;
-    QAudioInput m_input;
-    QMediaRecorder m_recorder;
-    LevelProbe m_probe;
-    QTimer m_limit;
-    QTimer m_grace;
-    bool m_started = false;
-    bool m_stopping = false;
-    bool m_finished = false;
-    bool m_failed = false;
-};
+// A player that has not read the file's duration by then cannot play it (a busy machine
+// can take seconds to open even a small file).
+constexpr int kLoadGraceMilliseconds = 15000;
 
 class QtMicPlayback final : public MicPlayback {
 public:
@@ -203,7 +97,7 @@ public:
         const QAudioDevice device = QMediaDevices::defaultAudioInput();
         if (device.isNull())
             return nullptr;
-        return std::make_unique<QtMicRecording>(device, path);
+        return makeGstMicRecording(device.id(), path);
     }
 
     std::unique_ptr<MicPlayback> makePlayback(const QString& path) override

@@ -203,6 +203,23 @@ TEST(MicAveragePower, IsTheMeanPowerOfTheSamplesInDbfs)
     EXPECT_NEAR(averagePowerDbfs(halfSine), -9.03, 0.02);
 }
 
+TEST(MicLevelProbe, ReadsOnlyWhatArrivedSinceThePreviousReading)
+{
+    LevelProbe probe;
+    EXPECT_EQ(probe.averagePower(), -160);
+    const std::vector<qint16> loud(441, -32768);
+    const std::vector<qint16> quiet(441, 0);
+    probe.add(loud);
+    probe.add(loud);
+    EXPECT_NEAR(probe.averagePower(), 0, 1e-9);
+    // Nothing new: the meter holds its last value rather than dropping to silence.
+    EXPECT_NEAR(probe.averagePower(), 0, 1e-9);
+    // The loud blocks were read already and weigh nothing in the next reading.
+    probe.add(quiet);
+    EXPECT_EQ(probe.averagePower(), -160);
+    EXPECT_EQ(probe.samples(), 3 * 441);
+}
+
 TEST(MicTesterPhases, DeviceNameIsTheInputsOrMicrophoneNotFound)
 {
     Rig rig;

@@ -205,6 +205,29 @@ void PrivateAudioServer::stopFeed()
     m_feed.reset();
 }
 
+bool PrivateAudioServer::unloadInput()
+{
+    QString error;
+    return runPactl({QStringLiteral("unload-module"), QStringLiteral("module-virtual-source")}, &error);
+}
+
+bool PrivateAudioServer::reloadInput()
+{
+    QString error;
+    return runPactl({QStringLiteral("load-module"), QStringLiteral("module-virtual-source"),
+                     QStringLiteral("source_name=mic"), QStringLiteral("master=mic_feed.monitor")},
+                    &error)
+        && runPactl({QStringLiteral("set-default-source"), QStringLiteral("mic")}, &error);
+}
+
+bool PrivateAudioServer::suspendInput(bool suspended)
+{
+    QString error;
+    return runPactl({QStringLiteral("suspend-source"), QStringLiteral("mic"),
+                     suspended ? QStringLiteral("1") : QStringLiteral("0")},
+                    &error);
+}
+
 PrivateAudioServer& audioServer()
 {
     static PrivateAudioServer server;

@@ -38,6 +38,13 @@ public:
     void feedMicrophone(double frequency, double amplitude, double seconds);
     void stopFeed();
 
+    // Takes the virtual input "mic" away (as an unplugged microphone) and puts it back as
+    // the default input; false when pactl refuses.
+    bool unloadInput();
+    bool reloadInput();
+    // Keeps the input listed but silent in the strongest sense: it delivers no samples.
+    bool suspendInput(bool suspended);
+
     static constexpr int kMonitorRate = 48000;
 
 private:
