@@ -5,6 +5,7 @@
 #include "app/brand/Typography.h"
 #include "app/components/Divider.h"
 #include "app/components/TrailingToolbar.h"
+#include "app/components/WheelGuard.h"
 #include "app/pages/PageLabels.h"
 #include "platform/Dialogs.h"
 #include "report/archive/ArchiveDetail.h"
@@ -198,6 +199,7 @@ QWidget* ArchiveView::buildListSide()
     m_gradePicker->setObjectName(QStringLiteral("gradeFilter"));
     m_gradePicker->setAccessibleName(QStringLiteral("Giudizio"));
     m_gradePicker->setFixedWidth(160);
+    takeWheelOnlyWithFocus(m_gradePicker);
     for (const GradeChoice& choice : kGradeChoices)
         m_gradePicker->addItem(QString::fromUtf8(choice.title));
     connect(m_gradePicker, &QComboBox::currentIndexChanged, this, [this](int index) {

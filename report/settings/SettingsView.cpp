@@ -2,6 +2,7 @@
 
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
+#include "app/components/FieldEdits.h"
 #include "app/pages/FormSection.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/PageLabels.h"
@@ -156,8 +157,7 @@ QWidget* SettingsView::makeReportSection()
     m_disclaimer->setFixedHeight(kDisclaimerHeight);
     m_disclaimer->setTabChangesFocus(true);
     m_disclaimer->setPlainText(storedText(m_settings, kDisclaimerKey, ShopProfile::defaultDisclaimer()));
-    connect(m_disclaimer, &QPlainTextEdit::textChanged, this,
-            [this] { storeShopText(kDisclaimerKey, m_disclaimer->toPlainText()); });
+    storeEveryEdit(m_disclaimer, this, [this](const QString& text) { storeShopText(kDisclaimerKey, text); });
     stack->addWidget(m_disclaimer);
     auto* restore = new LinkButton(QStringLiteral("Ripristina il testo predefinito"), styleFont(TextStyle::body),
                                    QString(), body);
@@ -211,7 +211,7 @@ QWidget* SettingsView::textRow(const QString& title, const QString& key, const Q
     field->setAccessibleName(title);
     field->setPlaceholderText(placeholder);
     field->setText(storedText(m_settings, key));
-    connect(field, &QLineEdit::textEdited, this, [this, key](const QString& text) { storeShopText(key, text); });
+    storeEveryEdit(field, this, [this, key](const QString& text) { storeShopText(key, text); });
     return formRow(styledLabel(title, TextStyle::body, nullptr, false), field);
 }
 
@@ -251,7 +251,7 @@ void SettingsView::removeLogo()
 
 void SettingsView::restoreDefaultDisclaimer()
 {
-    m_disclaimer->setPlainText(ShopProfile::defaultDisclaimer());
+    showStoredText(m_disclaimer, ShopProfile::defaultDisclaimer());
     // Also when the editor already showed it: the text is stored, never the key removed.
     storeShopText(kDisclaimerKey, ShopProfile::defaultDisclaimer());
 }
