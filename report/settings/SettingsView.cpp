@@ -1,5 +1,6 @@
 #include "report/settings/SettingsView.h"
 
+#include "app/WindowKeys.h"
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/FieldEdits.h"
@@ -55,10 +56,11 @@ QWidget* formRow(QWidget* label, QWidget* control)
 } // namespace
 
 SettingsView::SettingsView(ReportArchive& archive, QWidget* parent)
-    : QWidget(parent), m_archive(archive), m_settings(QStringLiteral("Vexo Tech Lab"), QStringLiteral("Vexo Rodad"))
+    : QMainWindow(parent), m_archive(archive), m_settings(QStringLiteral("Vexo Tech Lab"), QStringLiteral("Vexo Rodad"))
 {
     setWindowTitle(QStringLiteral("Impostazioni"));
     setFixedSize(kWidth, kHeight);
+    closeWithKeyboard(this);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -75,9 +77,7 @@ SettingsView::SettingsView(ReportArchive& archive, QWidget* parent)
     }
     column->addStretch(1);
     scroll->setWidget(content);
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(scroll);
+    setCentralWidget(scroll);
 
     // The logo is read once; afterwards only the two buttons change it.
     showLogo(ShopProfile::loadLogo());
