@@ -3,6 +3,8 @@
 #include "app/AppInfo.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +45,25 @@ AppCommands::AppCommands(const HelpLinks& links, QObject* parent)
     legal = command(this, QStringLiteral("Licenza e privacy"));
     website = m_websiteUrl ? command(this, QStringLiteral("Sito di Vexo Tech Lab")) : nullptr;
     support = m_supportUrl ? command(this, QStringLiteral("Scrivi all'assistenza")) : nullptr;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool AppCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
+    // Under a modal dialog the commands cannot run: its fields keep their keys.
+    if (QApplication::activeModalWidget())
+        return false;
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* action : {settings, quit, newRodad, analyze, exportReport, archive}) {
+        if (action->isEnabled() && action->shortcut() == pressed) {
+            // Ignored, the override is not granted, and the shortcut runs.
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
 }
 
 void AppCommands::populate(QMenuBar& bar) const

@@ -43,6 +43,11 @@ public:
     std::optional<QUrl> websiteUrl() const { return m_websiteUrl; }
     std::optional<QUrl> supportUrl() const { return m_supportUrl; }
 
+protected:
+    // Text fields claim keys such as Ctrl+E (end of line) before any shortcut sees them;
+    // the enabled commands' shortcuts are taken back from every focused widget.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::optional<QUrl> m_websiteUrl;
     std::optional<QUrl> m_supportUrl;

@@ -104,6 +104,11 @@ EULAAcceptanceView::EULAAcceptanceView(std::function<void()> onAccept, QWidget* 
     buttons->addWidget(m_accept);
     layout->addLayout(buttons);
 
+    // Tab follows the screen, not the order the controls were made in: "Accetto" comes
+    // first in that order but sits to the right of "Rifiuta ed esci".
+    setTabOrder(m_picker, m_text);
+    setTabOrder(m_text, m_decline);
+    setTabOrder(m_decline, m_accept);
     m_decline->setAutoDefault(false);
     m_accept->setAutoDefault(true);
     m_accept->setDefault(true);

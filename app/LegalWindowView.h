@@ -2,7 +2,7 @@
 
 #include "app/LegalDocument.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 namespace rodad {
 
@@ -10,7 +10,8 @@ class LegalTextView;
 class SegmentedPicker;
 
 // The window "Licenza e privacy": lockup and document picker above the chosen document.
-class LegalWindowView : public QWidget {
+// A main window, so assistive tools see a window (a plain widget shows as a filler).
+class LegalWindowView : public QMainWindow {
     Q_OBJECT
 public:
     explicit LegalWindowView(const QString& folder = legalResourceFolder(), QWidget* parent = nullptr);

@@ -105,10 +105,15 @@ void VexoRodadApp::wireCommands()
         connect(m_commands.support, &QAction::triggered, this,
                 [this] { QDesktopServices::openUrl(*m_commands.supportUrl()); });
     }
-    connect(m_commands.exportReport, &QAction::triggered, this, [this] {
-        if (m_exportReport)
-            m_exportReport(model());
-    });
+    // Queued: the save panel is modal, and whoever pressed (a menu, the toolbar, an
+    // assistive tool's press action) gets its answer before the panel closes.
+    connect(
+        m_commands.exportReport, &QAction::triggered, this,
+        [this] {
+            if (m_exportReport)
+                m_exportReport(model());
+        },
+        Qt::QueuedConnection);
     // "Impostazioni…" opens the settings window, which the executable plugs in with its library.
 }
 

@@ -3,6 +3,7 @@
 #include "app/brand/BrandPalette.h"
 #include "app/components/CapsuleButton.h"
 #include "app/components/Card.h"
+#include "app/components/FieldEdits.h"
 #include "app/components/Panel.h"
 #include "app/components/PlaceholderField.h"
 #include "app/components/SegmentedPicker.h"
@@ -77,7 +78,7 @@ TestCard::TestCard(RodadModel& model, TestID test, std::function<void()> start, 
     m_note->setObjectName(QStringLiteral("noteField"));
     m_note->setAccessibleName(QStringLiteral("Nota"));
     m_note->setPlaceholderText(QStringLiteral("Nota facoltativa, comparirà nel report"));
-    connect(m_note, &QLineEdit::textEdited, this, &TestCard::editNote);
+    storeEveryEdit(m_note, this, [this](const QString& note) { editNote(note); });
 
     describe();
     connect(&model, &RodadModel::testsChanged, this, &TestCard::showEntry);
@@ -207,8 +208,7 @@ void TestCard::showEntry()
         const QSignalBlocker quiet(m_picker);
         m_picker->setCurrentIndex(index);
     }
-    if (m_note->text() != entry.note)
-        m_note->setText(entry.note);
+    showStoredText(m_note, entry.note);
     const QString label = testResultLabel(entry.result);
     if (m_pill->text() == label)
         return;

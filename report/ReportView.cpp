@@ -5,6 +5,7 @@
 #include "app/brand/Typography.h"
 #include "app/components/CapsuleButton.h"
 #include "app/components/Card.h"
+#include "app/components/FieldEdits.h"
 #include "app/components/CardTitle.h"
 #include "app/components/GradeBadge.h"
 #include "app/components/SegmentedPicker.h"
@@ -164,7 +165,7 @@ QWidget* ReportView::makeGradeCard()
     m_reasonField = textField(QStringLiteral("Motivo della modifica"),
                               QStringLiteral("Motivo della modifica (obbligatorio, compare nel report)"), card);
     m_reasonField->setObjectName(QStringLiteral("reasonField"));
-    connect(m_reasonField, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.setOverrideReason(text); });
+    storeEveryEdit(m_reasonField, this, [this](const QString& text) { m_model.setOverrideReason(text); });
     m_controls->addWidget(m_reasonField);
 
     const QColor orange = systemColor(SystemColor::orange);
@@ -198,7 +199,7 @@ QWidget* ReportView::makeDataCard()
                                  QStringLiteral("Facoltativo: numero di permuta, ordine o scheda"), card);
     m_referenceField->setObjectName(QStringLiteral("referenceField"));
     m_referenceField->setMinimumWidth(320);
-    connect(m_referenceField, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.setReference(text); });
+    storeEveryEdit(m_referenceField, this, [this](const QString& text) { m_model.setReference(text); });
     grid->addWidget(gridLabel(QStringLiteral("Riferimento"), card), 1, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(m_referenceField, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -255,8 +256,7 @@ void ReportView::refresh()
     refreshGradeCard(m_model.gradeResult());
 
     m_reportNumber->setText(m_model.reportID());
-    if (m_referenceField->text() != m_model.reference())
-        m_referenceField->setText(m_model.reference());
+    showStoredText(m_referenceField, m_model.reference());
     const QString shopName = storedShopName();
     m_shopName->setText(shopName.isEmpty() ? QStringLiteral("Non impostato") : shopName);
     setTextColour(m_shopName, shopName.isEmpty() ? secondaryTextColor(palette()) : palette().color(QPalette::Text));
@@ -315,8 +315,7 @@ void ReportView::refreshGradeCard(const GradeResult& proposal)
     m_picker->setVisible(true);
 
     m_reasonField->setVisible(m_model.gradeOverride().has_value());
-    if (m_reasonField->text() != m_model.overrideReason())
-        m_reasonField->setText(m_model.overrideReason());
+    showStoredText(m_reasonField, m_model.overrideReason());
 
     m_pendingTestsNote->setText(QStringLiteral("Mancano %1 test funzionali: nel report risulteranno \"da provare\".")
                                     .arg(proposal.pendingTests));

@@ -1,5 +1,6 @@
 #include "app/pages/ConditionPicker.h"
 
+#include "app/components/WheelGuard.h"
 #include "engine/CosmeticAssessment.h"
 
 #include <QEvent>
@@ -13,6 +14,7 @@ ConditionPicker::ConditionPicker(QWidget* parent) : QComboBox(parent)
 {
     for (Condition condition : kAllConditions)
         addItem(conditionLabel(condition));
+    takeWheelOnlyWithFocus(this);
 }
 
 void ConditionPicker::changeEvent(QEvent* event)

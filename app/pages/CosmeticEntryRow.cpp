@@ -2,6 +2,7 @@
 
 #include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
+#include "app/components/FieldEdits.h"
 #include "app/components/StatusStyle.h"
 #include "app/pages/ConditionPicker.h"
 #include "app/components/PlaceholderField.h"
@@ -59,7 +60,7 @@ CosmeticEntryRow::CosmeticEntryRow(const CosmeticEntry& entry, QWidget* parent)
         if (index >= 0 && index < static_cast<int>(kAllConditions.size()))
             emit conditionChosen(m_id, kAllConditions[static_cast<std::size_t>(index)]);
     });
-    connect(m_note, &QLineEdit::textEdited, this, [this](const QString& text) { emit noteEdited(m_id, text); });
+    storeEveryEdit(m_note, this, [this](const QString& text) { emit noteEdited(m_id, text); });
 }
 
 void CosmeticEntryRow::setEntry(const CosmeticEntry& entry)
@@ -76,8 +77,7 @@ void CosmeticEntryRow::setEntry(const CosmeticEntry& entry)
         m_colour = colour;
         update(place(width()).symbol);
     }
-    if (m_note->text() != entry.note)
-        m_note->setText(entry.note);
+    showStoredText(m_note, entry.note);
 }
 
 int CosmeticEntryRow::textMinimumWidth() const

@@ -1,5 +1,6 @@
 #include "app/pages/CosmeticPage.h"
 
+#include "app/components/FieldEdits.h"
 #include "app/components/Page.h"
 #include "app/pages/CosmeticEntryRow.h"
 #include "app/pages/FormSection.h"
@@ -152,7 +153,7 @@ FormSection* CosmeticPage::buildNotes()
     m_notes->setFont(styleFont(TextStyle::body));
     m_notes->setFrameShape(QFrame::NoFrame);
     m_notes->setPlainText(m_model.notes());
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_model.setNotes(m_notes->toPlainText()); });
+    storeEveryEdit(m_notes, this, [this](const QString& text) { m_model.setNotes(text); });
     section->addRow(m_notes);
     return section;
 }
@@ -194,10 +195,7 @@ void CosmeticPage::showCosmetic()
 
 void CosmeticPage::showNotes()
 {
-    if (m_notes->toPlainText() == m_model.notes())
-        return;
-    const QSignalBlocker quiet(m_notes);
-    m_notes->setPlainText(m_model.notes());
+    showStoredText(m_notes, m_model.notes());
 }
 
 } // namespace rodad

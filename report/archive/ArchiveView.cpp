@@ -1,10 +1,12 @@
 #include "report/archive/ArchiveView.h"
 
+#include "app/WindowKeys.h"
 #include "app/brand/Symbols.h"
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/Divider.h"
 #include "app/components/TrailingToolbar.h"
+#include "app/components/WheelGuard.h"
 #include "app/pages/PageLabels.h"
 #include "platform/Dialogs.h"
 #include "report/archive/ArchiveDetail.h"
@@ -81,6 +83,7 @@ ArchiveView::ArchiveView(ReportArchive& archive, QWidget* parent) : QMainWindow(
     splitter->setStretchFactor(1, 0);
     splitter->setSizes({width() - kDetailIdealWidth, kDetailIdealWidth});
     setCentralWidget(splitter);
+    closeWithKeyboard(this);
 
     connect(&m_archive, &ReportArchive::entriesChanged, this, &ArchiveView::followArchive);
     connect(&m_archive, &ReportArchive::lastErrorChanged, this, &ArchiveView::queueAlert);
@@ -100,7 +103,8 @@ void ArchiveView::buildToolbar()
     m_exportAction = toolbar->addAction(symbolIcon(QStringLiteral("tablecells"), ink),
                                         QStringLiteral("Esporta elenco CSV\u2026"));
     m_exportAction->setToolTip(QStringLiteral("Esporta l'elenco visibile in un file per Excel o Numbers"));
-    connect(m_exportAction, &QAction::triggered, this, &ArchiveView::exportVisible);
+    // Queued: the save panel is modal, and the press is answered before it closes.
+    connect(m_exportAction, &QAction::triggered, this, &ArchiveView::exportVisible, Qt::QueuedConnection);
     m_folderAction = toolbar->addAction(symbolIcon(QStringLiteral("folder"), ink), QStringLiteral("Mostra cartella"));
     m_folderAction->setToolTip(QStringLiteral("Apri la cartella dell'archivio nel Finder"));
     connect(m_folderAction, &QAction::triggered, this, [this] { openArchiveFolder(m_archive); });
@@ -202,6 +206,7 @@ QWidget* ArchiveView::buildListSide()
     m_gradePicker->setObjectName(QStringLiteral("gradeFilter"));
     m_gradePicker->setAccessibleName(QStringLiteral("Giudizio"));
     m_gradePicker->setFixedWidth(160);
+    takeWheelOnlyWithFocus(m_gradePicker);
     for (const GradeChoice& choice : kGradeChoices)
         m_gradePicker->addItem(QString::fromUtf8(choice.title));
     connect(m_gradePicker, &QComboBox::currentIndexChanged, this, [this](int index) {

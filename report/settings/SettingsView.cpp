@@ -1,8 +1,10 @@
 #include "report/settings/SettingsView.h"
 
+#include "app/WindowKeys.h"
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/CapsuleButton.h"
+#include "app/components/FieldEdits.h"
 #include "app/pages/FormSection.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/PageLabels.h"
@@ -72,10 +74,11 @@ QWidget* formRow(QWidget* label, QWidget* control)
 } // namespace
 
 SettingsView::SettingsView(ReportArchive& archive, QWidget* parent)
-    : QWidget(parent), m_archive(archive), m_settings(QStringLiteral("Vexo Tech Lab"), QStringLiteral("Vexo Rodad"))
+    : QMainWindow(parent), m_archive(archive), m_settings(QStringLiteral("Vexo Tech Lab"), QStringLiteral("Vexo Rodad"))
 {
     setWindowTitle(QStringLiteral("Impostazioni"));
     setFixedSize(kWidth, kHeight);
+    closeWithKeyboard(this);
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -101,9 +104,7 @@ SettingsView::SettingsView(ReportArchive& archive, QWidget* parent)
     }
     column->addStretch(1);
     scroll->setWidget(content);
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(scroll);
+    setCentralWidget(scroll);
 
     // The logo is read once; afterwards only the two buttons change it.
     showLogo(ShopProfile::loadLogo());
@@ -191,8 +192,7 @@ QWidget* SettingsView::makeReportSection()
     m_disclaimer->setFixedHeight(kDisclaimerHeight);
     m_disclaimer->setTabChangesFocus(true);
     m_disclaimer->setPlainText(storedText(m_settings, kDisclaimerKey, ShopProfile::defaultDisclaimer()));
-    connect(m_disclaimer, &QPlainTextEdit::textChanged, this,
-            [this] { storeShopText(kDisclaimerKey, m_disclaimer->toPlainText()); });
+    storeEveryEdit(m_disclaimer, this, [this](const QString& text) { storeShopText(kDisclaimerKey, text); });
     stack->addWidget(m_disclaimer);
     auto* restore = new LinkButton(QStringLiteral("Ripristina il testo predefinito"), styleFont(TextStyle::body),
                                    QString(), body);
@@ -246,7 +246,7 @@ QWidget* SettingsView::textRow(const QString& title, const QString& key, const Q
     field->setAccessibleName(title);
     field->setPlaceholderText(placeholder);
     field->setText(storedText(m_settings, key));
-    connect(field, &QLineEdit::textEdited, this, [this, key](const QString& text) { storeShopText(key, text); });
+    storeEveryEdit(field, this, [this, key](const QString& text) { storeShopText(key, text); });
     return formRow(styledLabel(title, TextStyle::body, nullptr, false), field);
 }
 
@@ -310,7 +310,7 @@ void SettingsView::removeLogo()
 
 void SettingsView::restoreDefaultDisclaimer()
 {
-    m_disclaimer->setPlainText(ShopProfile::defaultDisclaimer());
+    showStoredText(m_disclaimer, ShopProfile::defaultDisclaimer());
     // Also when the editor already showed it: the text is stored, never the key removed.
     storeShopText(kDisclaimerKey, ShopProfile::defaultDisclaimer());
 }

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QSettings>
 #include <QString>
-#include <QWidget>
+#include <QMainWindow>
 
 #include <optional>
 
@@ -21,7 +21,8 @@ class ReportArchive;
 // The settings window: the shop's data, the logo, the operator and the disclaimer, and the
 // archive. Every edit is stored at once, untrimmed, and announced, so an open report page
 // and its preview follow while the operator types; there is nothing to save or cancel.
-class SettingsView final : public QWidget {
+// A main window, so assistive tools see a window (a plain widget shows as a filler).
+class SettingsView final : public QMainWindow {
     Q_OBJECT
 
 public:

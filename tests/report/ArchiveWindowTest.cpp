@@ -324,6 +324,7 @@ TEST_F(ArchiveWindow, TheToolbarExportsTheVisibleRowsInTableOrderAndShowsTheFold
     const QString target = m_tree.path(QStringLiteral("elenco.csv"));
     m_dialogs->saveAnswers.push_back(target);
     view.exportAction()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 20000));
     const QList<QByteArray> lines = archivetest::contents(target).split('\n');
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[1].contains(kD.toUtf8()));
