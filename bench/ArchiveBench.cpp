@@ -215,8 +215,14 @@ void BM_ReasonKeystrokeOnReportPage(benchmark::State& state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     model.setGradeOverride(Grade::a);
     ReportView page(model);
-    if (page.preview()->pageCount() != 5)
+    // The page draws its preview on the next turn of the loop.
+    waited.restart();
+    while (page.preview()->buildCount() == 0 && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (page.preview()->pageCount() != 5) {
         state.SkipWithError("not a five-page report");
+        return;
+    }
     QString reason;
     for (auto _ : state) {
         reason += QLatin1Char('x');
