@@ -182,12 +182,18 @@ void BM_RebuildPreviewOf5Pages(benchmark::State& state)
     ensureGuiApplication();
     const QTemporaryDir photos;
     const ReportDocument document = fivePageDocument(photos.path());
+    // Two documents in turn, as two keystrokes make them: the same one again is not drawn.
+    ReportDocument typed = document;
+    typed.reference += QLatin1Char('x');
     ReportPreview preview;
     preview.setDocument(document);
     if (preview.pageCount() != 5)
         state.SkipWithError("not a five-page report");
-    for (auto _ : state)
-        preview.setDocument(document);
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        preview.setDocument(other ? typed : document);
+    }
     state.counters["pages"] = preview.pageCount();
 }
 BENCHMARK(BM_RebuildPreviewOf5Pages)->Unit(benchmark::kMillisecond);

@@ -194,6 +194,10 @@ TEST(ReportPhotoTest, KeepsAReducedJpegAndTheFileName)
     EXPECT_EQ(photo->image().size(), QSize(1400, 1050));
     EXPECT_LT(photo->imageData.size(), 1400 * 1050 / 4);
     EXPECT_NE(makeReportPhoto(path)->id, photo->id);
+    // The thumbnail for the screen is the same picture, small.
+    EXPECT_EQ(photo->thumbnail.size(), QSize(kPhotoThumbnailSide, kPhotoThumbnailSide * 3 / 4));
+    EXPECT_EQ(photo->thumbnail.pixelColor(kPhotoThumbnailSide / 4, 150), kRed);
+    EXPECT_EQ(photo->thumbnail.pixelColor(kPhotoThumbnailSide * 3 / 4, 150), kBlue);
 }
 
 TEST(ModelPhotos, UnreadableFilesAreNamedAndTheOthersKept)
