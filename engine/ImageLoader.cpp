@@ -9,6 +9,8 @@
 
 #include <libheif/heif.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -44,21 +46,60 @@ QImage reduced(const QImage& image, int maxSide)
     return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void ensureHeifInitialised()
+// libheif and its four codecs are loaded at the first HEIF picture, not with the program:
+// most sessions never see one, and loading them held up every start.
+struct HeifLibrary {
+#define RODAD_HEIF_FUNCTIONS(X)                                                                                        \
+    X(heif_init) X(heif_deinit) X(heif_check_filetype) X(heif_context_alloc) X(heif_context_free)                      \
+    X(heif_context_set_maximum_image_size_limit) X(heif_context_read_from_memory_without_copy)                        \
+    X(heif_context_get_primary_image_handle) X(heif_image_handle_release) X(heif_image_handle_get_width)              \
+    X(heif_image_handle_get_height) X(heif_decode_image) X(heif_image_release) X(heif_image_get_plane_readonly)       \
+    X(heif_image_get_width) X(heif_image_get_height)
+#define RODAD_HEIF_POINTER(name) decltype(&::name) name = nullptr;
+    RODAD_HEIF_FUNCTIONS(RODAD_HEIF_POINTER)
+#undef RODAD_HEIF_POINTER
+    bool loaded = false;
+
+    HeifLibrary()
+    {
+        void* library = dlopen("libheif.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return;
+        bool complete = true;
+#define RODAD_HEIF_RESOLVE(name)                                                                                       \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                                                  \
+    complete = complete && name;
+        RODAD_HEIF_FUNCTIONS(RODAD_HEIF_RESOLVE)
+#undef RODAD_HEIF_RESOLVE
+        loaded = complete && heif_init(nullptr).code == heif_error_Ok;
+    }
+    ~HeifLibrary()
+    {
+        if (loaded)
+            heif_deinit();
+    }
+#undef RODAD_HEIF_FUNCTIONS
+};
+
+// None when libheif is not installed: HEIF pictures are then unreadable like any other.
+const HeifLibrary* heif()
 {
-    struct HeifLibrary {
-        HeifLibrary() { heif_init(nullptr); }
-        ~HeifLibrary() { heif_deinit(); }
-    };
     static const HeifLibrary library;
+    return library.loaded ? &library : nullptr;
 }
 
 bool isHeif(const QByteArray& head)
 {
     if (head.size() < 12)
         return false;
+    // The brands a HEIF file names right after its first box's type ("ftyp").
+    if (head.mid(4, 4) != "ftyp")
+        return false;
+    const HeifLibrary* library = heif();
+    if (!library)
+        return false;
     const heif_filetype_result kind =
-        heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
+        library->heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
     return kind == heif_filetype_yes_supported || kind == heif_filetype_maybe;
 }
 
@@ -69,23 +110,26 @@ bool isJpeg(const QByteArray& head)
 
 std::optional<QImage> loadHeif(const QByteArray& bytes, int maxSide)
 {
-    ensureHeifInitialised();
-    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
+    const HeifLibrary* library = heif();
+    if (!library)
+        return std::nullopt;
+    const HeifLibrary& h = *library;
+    std::unique_ptr<heif_context, decltype(h.heif_context_free)> context(h.heif_context_alloc(), h.heif_context_free);
     if (!context)
         return std::nullopt;
-    heif_context_set_maximum_image_size_limit(context.get(), kHeifSideLimit);
-    if (heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr)
+    h.heif_context_set_maximum_image_size_limit(context.get(), kHeifSideLimit);
+    if (h.heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr)
             .code
         != heif_error_Ok)
         return std::nullopt;
 
     heif_image_handle* rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+    if (h.heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         return std::nullopt;
-    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
-                                                                                  heif_image_handle_release);
-    const qint64 width = heif_image_handle_get_width(handle.get());
-    const qint64 height = heif_image_handle_get_height(handle.get());
+    std::unique_ptr<heif_image_handle, decltype(h.heif_image_handle_release)> handle(rawHandle,
+                                                                                   h.heif_image_handle_release);
+    const qint64 width = h.heif_image_handle_get_width(handle.get());
+    const qint64 height = h.heif_image_handle_get_height(handle.get());
     // libheif decodes the whole picture: its 4:2:0 planes (1.5 bytes a pixel) and their
     // interleaved RGB copy (3); ours is reduced already.
     const QSize target = fitted(QSize(int(std::min<qint64>(width, kHeifSideLimit)),
@@ -97,15 +141,15 @@ std::optional<QImage> loadHeif(const QByteArray& bytes, int maxSide)
 
     // libheif applies the stored rotation and mirroring itself.
     heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code
+    if (h.heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code
         != heif_error_Ok)
         return std::nullopt;
-    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
+    std::unique_ptr<heif_image, decltype(h.heif_image_release)> image(rawImage, h.heif_image_release);
 
     int stride = 0;
-    const uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int decodedWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int decodedHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const uint8_t* pixels = h.heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int decodedWidth = h.heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int decodedHeight = h.heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!pixels || decodedWidth <= 0 || decodedHeight <= 0)
         return std::nullopt;
 
