@@ -58,22 +58,16 @@ void removeWhenThisProcessEnds(qint64 server, const QString& folder)
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         return;
-    QProcess guard;
-    guard.setProgram(QStringLiteral("/bin/sh"));
-    guard.setArguments({QStringLiteral("-c"),
-                        QStringLiteral("read _ ; kill \"$1\" 2>/dev/null; i=0; "
-                                       "while kill -0 \"$1\" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done; "
-                                       "kill -9 \"$1\" 2>/dev/null; rm -rf -- \"$2\""),
-                        QStringLiteral("guard"), QString::number(server), folder});
-    const int readEnd = ends[0];
-    guard.setChildProcessModifier([readEnd] { ::dup2(readEnd, STDIN_FILENO); });
-    guard.setStandardOutputFile(QProcess::nullDevice());
-    guard.setStandardErrorFile(QProcess::nullDevice());
-    qint64 pid = 0;
-    guard.startDetached(&pid);
-    ::close(readEnd);
-    // The write end stays open, unread, until the process is gone.
-    (void)ends[1];
+    // Only the guard inherits the reading end; the writing end stays here, unwritten.
+    fcntl(ends[0], F_SETFD, 0);
+    QProcess::startDetached(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("read _ < /proc/self/fd/$3; kill \"$1\" 2>/dev/null; i=0; "
+                        "while kill -0 \"$1\" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done; "
+                        "kill -9 \"$1\" 2>/dev/null; rm -rf -- \"$2\""),
+         QStringLiteral("guard"), QString::number(server), folder, QString::number(ends[0])});
+    ::close(ends[0]);
 }
 
 // A private server with a null output and a virtual input (kept to the end of the process).
@@ -187,6 +181,10 @@ void BM_OpenSpeakerViewToFirstSound(benchmark::State& state)
     }
     if (delivered == 0) {
         state.SkipWithError("the output's monitor delivers nothing");
+        monitor.kill();
+        monitor.waitForFinished();
+        carrier.kill();
+        carrier.waitForFinished();
         return;
     }
     double fastest = 1e9;
