@@ -155,7 +155,8 @@ TEST(ReportPagePreview, EachPageCastsASoftShadowBelowIt)
     preview.adjustSize();
     QImage shown(preview.size(), QImage::Format_RGB32);
     shown.fill(Qt::white);
-    preview.render(&shown);
+    // On white, without the window's own background.
+    preview.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
     const auto darkness = [&shown](int x, int y) { return 255 - qGray(shown.pixel(x, y)); };
     for (const QWidget* view : preview.pageViews()) {
         const QRect page = view->geometry();
