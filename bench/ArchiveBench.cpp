@@ -187,12 +187,18 @@ void BM_RebuildPreviewOf5Pages(benchmark::State& state)
     ensureGuiApplication();
     const QTemporaryDir photos;
     const ReportDocument document = fivePageDocument(photos.path());
+    // Two documents in turn, as two keystrokes make them: the same one again is not drawn.
+    ReportDocument typed = document;
+    typed.reference += QLatin1Char('x');
     ReportPreview preview;
     preview.setDocument(document);
     if (preview.pageCount() != 5)
         state.SkipWithError("not a five-page report");
-    for (auto _ : state)
-        preview.setDocument(document);
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        preview.setDocument(other ? typed : document);
+    }
     state.counters["pages"] = preview.pageCount();
 }
 BENCHMARK(BM_RebuildPreviewOf5Pages)->Unit(benchmark::kMillisecond);
@@ -220,8 +226,14 @@ void BM_ReasonKeystrokeOnReportPage(benchmark::State& state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     model.setGradeOverride(Grade::a);
     ReportView page(model);
-    if (page.preview()->pageCount() != 5)
+    // The page draws its preview on the next turn of the loop.
+    waited.restart();
+    while (page.preview()->buildCount() == 0 && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (page.preview()->pageCount() != 5) {
         state.SkipWithError("not a five-page report");
+        return;
+    }
     QString reason;
     for (auto _ : state) {
         reason += QLatin1Char('x');

@@ -1,4 +1,5 @@
-// Foundation costs: the profiler answer, the command runner and one whole analysis here.
+// Foundation costs: the profiler answer and the command runner (a whole analysis here is
+// in the readers' benchmarks).
 #include "engine/CommandRunner.h"
 #include "engine/DeviceReader.h"
 #include "engine/SnapshotCollector.h"
@@ -78,15 +79,5 @@ void BM_RunCommandTrue(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RunCommandTrue)->Unit(benchmark::kMicrosecond);
-
-void BM_CollectSnapshotHere(benchmark::State& state)
-{
-    const SystemSources sources = SystemSources::thisMachine();
-    for (auto _ : state) {
-        SystemSnapshot snapshot = collectSnapshot(sources);
-        benchmark::DoNotOptimize(snapshot);
-    }
-}
-BENCHMARK(BM_CollectSnapshotHere)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,6 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -41,14 +48,35 @@ void BM_RenderOneSecondOfStereoTone(benchmark::State& state)
 }
 BENCHMARK(BM_RenderOneSecondOfStereoTone)->Unit(benchmark::kMicrosecond);
 
+// Stops the server and removes its folder however the benchmark process ends (return,
+// exit, abort, a crash or a kill): a shell waits for the end of a pipe that only this process
+// holds open, and does the cleaning when it reads end of file.
+void removeWhenThisProcessEnds(qint64 server, const QString& folder)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    // Only the guard inherits the reading end; the writing end stays here, unwritten.
+    fcntl(ends[0], F_SETFD, 0);
+    QProcess::startDetached(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("read _ < /proc/self/fd/$3; kill \"$1\" 2>/dev/null; i=0; "
+                        "while kill -0 \"$1\" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done; "
+                        "kill -9 \"$1\" 2>/dev/null; rm -rf -- \"$2\""),
+         QStringLiteral("guard"), QString::number(server), folder, QString::number(ends[0])});
+    ::close(ends[0]);
+}
+
 // A private server with a null output and a virtual input (kept to the end of the process).
 bool ensurePrivateAudioServer()
 {
-    static QTemporaryDir* root = nullptr;
     static QProcess* server = nullptr;
     if (server)
         return server->state() == QProcess::Running;
-    root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/rodad-bench-XXXXXX"));
+    auto* root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/rodad-bench-XXXXXX"));
+    // The guard removes it, after the server has stopped.
+    root->setAutoRemove(false);
     QDir(root->path()).mkpath(QStringLiteral("runtime"));
     QFile::setPermissions(root->filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -58,9 +86,14 @@ bool ensurePrivateAudioServer()
     environment.insert(QStringLiteral("HOME"), root->filePath(QStringLiteral("home")));
     server = new QProcess;
     server->setProcessEnvironment(environment);
+    // Never outlives the benchmark, even when it is killed.
+    server->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     server->start(QStringLiteral("pulseaudio"), privateAudioServerArguments());
-    if (!server->waitForStarted(5000))
+    if (!server->waitForStarted(5000)) {
+        QDir(root->path()).removeRecursively();
         return false;
+    }
+    removeWhenThisProcessEnds(server->processId(), root->path());
     const QString socket = root->filePath(QStringLiteral("runtime/pulse/native"));
     ::setenv("PULSE_SERVER", qPrintable(QStringLiteral("unix:") + socket), 1);
     for (int i = 0; i < 200 && QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("stat")}) != 0; ++i)
@@ -102,16 +135,36 @@ void BM_OpenSpeakerViewToFirstSound(benchmark::State& state)
     carrier.start(QStringLiteral("pacat"), {QStringLiteral("--playback"), QStringLiteral("--device=out"),
                                             QStringLiteral("--raw"), QStringLiteral("--latency-msec=20")});
     carrier.waitForStarted();
+    // The recorder of the output's monitor runs through every iteration and is delivering
+    // before the first: starting one takes far longer than the view to sound.
+    QProcess monitor;
+    monitor.start(QStringLiteral("parec"), {QStringLiteral("--device=out.monitor"), QStringLiteral("--raw"),
+                                            QStringLiteral("--format=float32le"), QStringLiteral("--channels=2"),
+                                            QStringLiteral("--latency-msec=5"), QStringLiteral("--process-time-msec=5")});
+    QElapsedTimer warming;
+    warming.start();
+    qint64 delivered = 0;
+    QByteArray pending;
+    while (monitor.waitForStarted(100) && delivered < 48000 * 2 && warming.elapsed() < 20000) {
+        monitor.waitForReadyRead(50);
+        pending += monitor.readAllStandardOutput();
+        delivered = pending.size();
+    }
+    if (delivered == 0) {
+        state.SkipWithError("the output's monitor delivers nothing");
+        monitor.kill();
+        monitor.waitForFinished();
+        carrier.kill();
+        carrier.waitForFinished();
+        return;
+    }
     double fastest = 1e9;
     for (auto _ : state) {
-        QProcess monitor;
-        monitor.start(QStringLiteral("parec"), {QStringLiteral("--device=out.monitor"), QStringLiteral("--raw"),
-                                                QStringLiteral("--format=float32le"), QStringLiteral("--channels=2"),
-                                                QStringLiteral("--latency-msec=5"),
-                                                QStringLiteral("--process-time-msec=5")});
-        monitor.waitForStarted();
-        QThread::msleep(200);
-        monitor.readAllStandardOutput();
+        // Whatever played before this iteration is not its sound.
+        QThread::msleep(100);
+        pending += monitor.readAllStandardOutput();
+        // Whole stereo frames only, so the samples read next stay aligned.
+        pending = pending.right(pending.size() % 8);
 
         QElapsedTimer clock;
         clock.start();
@@ -125,18 +178,20 @@ void BM_OpenSpeakerViewToFirstSound(benchmark::State& state)
         while (!heard && clock.elapsed() < 2000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             monitor.waitForReadyRead(1);
-            const QByteArray bytes = monitor.readAllStandardOutput();
-            std::vector<float> samples(size_t(bytes.size()) / sizeof(float));
-            std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
+            pending += monitor.readAllStandardOutput();
+            const qsizetype whole = pending.size() - pending.size() % 8;
+            std::vector<float> samples(size_t(whole) / sizeof(float));
+            std::memcpy(samples.data(), pending.constData(), samples.size() * sizeof(float));
+            pending.remove(0, whole);
             for (const float sample : samples)
                 heard = heard || std::abs(sample) > 0.01f;
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         fastest = std::min(fastest, double(clock.nsecsElapsed()) / 1e6);
         delete view;
-        monitor.kill();
-        monitor.waitForFinished();
     }
+    monitor.kill();
+    monitor.waitForFinished();
     carrier.kill();
     carrier.waitForFinished();
     state.counters["fastest_ms"] = fastest;

@@ -175,15 +175,6 @@ void BM_IntakeToFullDecodeRatio(benchmark::State& state)
 }
 BENCHMARK(BM_IntakeToFullDecodeRatio)->MinTime(5.0)->Unit(benchmark::kMillisecond);
 
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
-}
-
 void BM_ModelWith24Photos(benchmark::State& state)
 {
     // Heavy grain keeps much detail after reduction: more bytes per photo than most real ones.
@@ -193,15 +184,14 @@ void BM_ModelWith24Photos(benchmark::State& state)
         paths << path;
     for (auto _ : state) {
         RodadModel model([] { return SystemSnapshot(); }, [] { return std::vector<AppSignature>(); });
-        const double before = residentMegabytes();
         model.addPhotos(paths);
         while (model.photoIntake())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        const double after = residentMegabytes();
+        // What the model keeps; the process's resident size would tell only in a fresh
+        // process, since the allocator keeps what an earlier repetition freed.
         qint64 kept = 0;
         for (const ReportPhoto& photo : model.photos())
             kept += photo.imageData.size();
-        state.counters["rss_added_MB"] = after - before;
         state.counters["photo_bytes_MB"] = double(kept) / 1e6;
     }
 }

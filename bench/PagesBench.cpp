@@ -1,19 +1,21 @@
-// Building and laying out each inspection page with a full snapshot (a MacBook with
-// locks, settings, start-up items, flagged applications and a dozen photos), in a detail
-// pane of the default window; and the same followed by the first paint. One frame is
-// 16 ms.
+// Each inspection page with a full snapshot (a MacBook with locks, settings, start-up
+// items, flagged applications and a dozen photos), in a detail pane of the default window,
+// from building it to its first painted frame through the event loop, as the operator
+// meets it. One frame is 16 ms.
 #include "BenchApplication.h"
 #include "app/brand/AppStyle.h"
 #include "app/brand/Typography.h"
 #include "app/pages/SectionPages.h"
 #include "engine/RodadModel.h"
 #include "functional/TestsView.h"
+#include "report/ReportPreview.h"
 #include "report/ReportView.h"
 #include "support/PageFixtures.h"
 
 #include <QElapsedTimer>
-#include <QImage>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -59,13 +61,6 @@ RodadModel& fullModel()
     return *model;
 }
 
-void layOut()
-{
-    // Nested layouts post their requests as the outer ones settle.
-    for (int pass = 0; pass < 3; ++pass)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
-
 // The tests and report pages live above the page library; the program plugs them in.
 QWidget* makePage(SidebarSection section, RodadModel& model, QWidget* pane)
 {
@@ -76,7 +71,31 @@ QWidget* makePage(SidebarSection section, RodadModel& model, QWidget* pane)
     }
 }
 
-void buildPage(benchmark::State& state, SidebarSection section, bool paint)
+// Ends the loop once a frame has been painted with the page as the operator first meets it
+// (the report page with its preview, which it builds on the next turn of the loop). The
+// loop is left on a queued call, so the frame's flush, which follows its paint events in the
+// same turn, is done by then.
+class FirstFrame final : public QObject {
+public:
+    FirstFrame(QEventLoop& loop, ReportPreview* preview) : m_loop(loop), m_preview(preview) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done && (!m_preview || m_preview->buildCount() > 0)) {
+            m_done = true;
+            QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& m_loop;
+    ReportPreview* m_preview;
+    bool m_done = false;
+};
+
+void firstFrame(benchmark::State& state, SidebarSection section)
 {
     RodadModel& model = fullModel();
     if (!model.snapshot()) {
@@ -86,47 +105,46 @@ void buildPage(benchmark::State& state, SidebarSection section, bool paint)
     QWidget pane;
     pane.resize(kPane);
     pane.show();
-    QImage frame(kPane, QImage::Format_ARGB32_Premultiplied);
-    // Where the time goes, in milliseconds per page: building the widgets, showing them
-    // (style polish and the first layout) and the layout requests that follow.
-    double building = 0, showing = 0, settling = 0;
+    QCoreApplication::processEvents();
+    // Building the widgets, in milliseconds per visit; the rest is the loop up to the frame.
+    double building = 0;
     for (auto _ : state) {
-        QElapsedTimer phase;
-        phase.start();
+        QElapsedTimer clock;
+        clock.start();
         QWidget* page = makePage(section, model, &pane);
-        building += phase.nsecsElapsed() / 1e6;
-        phase.restart();
+        building += double(clock.nsecsElapsed()) / 1e6;
+        auto* report = qobject_cast<ReportView*>(page);
+        QEventLoop loop;
+        FirstFrame watcher(loop, report ? report->preview() : nullptr);
+        qApp->installEventFilter(&watcher);
+        // A page that never paints ends the run instead of holding it.
+        QTimer::singleShot(30000, &loop, [&loop] { loop.exit(1); });
         page->setGeometry(pane.rect());
         page->show();
-        showing += phase.nsecsElapsed() / 1e6;
-        phase.restart();
-        layOut();
-        settling += phase.nsecsElapsed() / 1e6;
-        if (paint)
-            page->render(&frame);
-        benchmark::DoNotOptimize(page);
+        const int failed = loop.exec();
+        qApp->removeEventFilter(&watcher);
         state.PauseTiming();
         delete page;
         // What the event loop would have delivered between two visits; left queued, the
         // list grows with every iteration and each later post and delete scans it.
         QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
+        if (failed) {
+            state.SkipWithError("no frame was painted");
+            break;
+        }
     }
     state.counters["build_ms"] = benchmark::Counter(building, benchmark::Counter::kAvgIterations);
-    state.counters["show_ms"] = benchmark::Counter(showing, benchmark::Counter::kAvgIterations);
-    state.counters["layout_ms"] = benchmark::Counter(settling, benchmark::Counter::kAvgIterations);
 }
 
 void registerPages()
 {
     for (SidebarSection section : kAllSections) {
-        for (bool paint : {false, true}) {
-            const std::string name = std::string(paint ? "PageFirstFrame/" : "PageBuildAndLayout/")
-                                     + rawValue(section).toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), [section, paint](benchmark::State& state) {
-                buildPage(state, section, paint);
-            })->Unit(benchmark::kMillisecond);
-        }
+        const std::string name = "PageFirstFrame/" + rawValue(section).toStdString();
+        benchmark::RegisterBenchmark(name.c_str(), [section](benchmark::State& state) {
+            firstFrame(state, section);
+        })->Unit(benchmark::kMillisecond);
     }
 }
 

@@ -1,21 +1,30 @@
-// Writing the customer's PDF: a report without photos, and one with two dozen photos,
-// whose file must stay close to the photos' own size.
+// Writing the customer's PDF: a report without photos, the first report of a session, and
+// one with two dozen photos, whose file must stay close to the photos' own size.
 #include "engine/Grading.h"
 #include "engine/ReportPhoto.h"
+#include "app/brand/AppStyle.h"
+#include "app/brand/Typography.h"
 #include "report/ReportDocument.h"
+#include "report/ReportFonts.h"
 #include "report/ReportPDFWriter.h"
 #include "report/PhotoLikeImage.h"
 
 #include "BenchApplication.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 using namespace rodad;
 
@@ -109,6 +118,93 @@ void BM_WriteReportWithoutPhotos(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_WriteReportWithoutPhotos)->Unit(benchmark::kMillisecond);
+
+// The first report of a session, in a fresh process, a second after start-up: with the
+// print fonts prepared in the background as the program does, and without (each face
+// prepared when the report first asks), alternated. The warm figure is the second report
+// of the same process.
+constexpr const char* kFirstExportVariable = "RODAD_FIRST_EXPORT_CHILD";
+
+const bool firstExportChildRegistered = [] {
+    const char* variant = std::getenv(kFirstExportVariable);
+    if (!variant)
+        return false;
+    benchmark::RegisterBenchmark("FirstExportChild", [variant](benchmark::State&) {
+        loadApplicationFonts();
+        applyAppearance(*qApp);
+        if (std::strcmp(variant, "background") == 0)
+            prepareReportFontsInBackground();
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        const ReportDocument document = typicalDocument();
+        const QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("report.pdf"));
+        QElapsedTimer clock;
+        clock.start();
+        bool failed = writeReportPDF(document, path).has_value();
+        const double first = double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        failed = writeReportPDF(document, path).has_value() || failed;
+        const double warm = double(clock.nsecsElapsed()) / 1e6;
+        std::printf("RESULT %f %f\n", first, warm);
+        std::fflush(stdout);
+        std::_Exit(failed ? 3 : 0);
+    });
+    return true;
+}();
+
+std::optional<std::pair<double, double>> firstExport(const char* variant)
+{
+    QProcess child;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kFirstExportVariable), QString::fromLatin1(variant));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^FirstExportChild$")});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    const QByteArray output = child.readAllStandardOutput();
+    const qsizetype at = output.indexOf("RESULT ");
+    double first = 0, warm = 0;
+    if (at < 0 || std::sscanf(output.constData() + at, "RESULT %lf %lf", &first, &warm) != 2)
+        return std::nullopt;
+    return std::make_pair(first, warm);
+}
+
+void BM_FirstExportOfASession(benchmark::State& state)
+{
+    if (std::getenv(kFirstExportVariable)) {
+        state.SkipWithError("not inside a child");
+        return;
+    }
+    double prepared = 0, unprepared = 0, warm = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const bool preparedFirst = runs % 2 == 0;
+        const auto a = firstExport(preparedFirst ? "background" : "none");
+        const auto b = firstExport(preparedFirst ? "none" : "background");
+        if (!a || !b) {
+            state.SkipWithError("the report could not be written");
+            return;
+        }
+        const auto& withFonts = preparedFirst ? *a : *b;
+        const auto& without = preparedFirst ? *b : *a;
+        state.SetIterationTime(withFonts.first / 1000);
+        prepared += withFonts.first;
+        unprepared += without.first;
+        warm += withFonts.second;
+        ++runs;
+    }
+    if (runs == 0)
+        return;
+    state.counters["first_ms"] = prepared / runs;
+    state.counters["first_fonts_unprepared_ms"] = unprepared / runs;
+    state.counters["warm_ms"] = warm / runs;
+}
+BENCHMARK(BM_FirstExportOfASession)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 void BM_WriteReportWith24Photos(benchmark::State& state)
 {

@@ -1,30 +1,19 @@
-// Cold start of the application shell against a bare Qt window, each in a fresh process:
-// time from spawning the process to the first paint of its main window, and the
-// resident memory once the window has been idle for half a second.
-#include "app/ContentView.h"
-#include "app/VexoRodadApp.h"
-
-#include <QApplication>
-#include <QDateTime>
-#include <QElapsedTimer>
+// Cold start of the program against a bare Qt window (bench/firstframe), each in a fresh
+// process with the same probe loaded into it: time from spawning the process to its first
+// painted and flushed frame, and the resident memory once it has been idle for half a second.
+#include <QDir>
 #include <QFile>
-#include <QMainWindow>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +22,6 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kChildVariable = "RODAD_SHELL_BENCH_CHILD";
-
 long long monotonicNanoseconds()
 {
     timespec now{};
@@ -42,117 +29,49 @@ long long monotonicNanoseconds()
     return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-// Records the moment the window first paints.
-class FirstPaint final : public QObject {
-public:
-    long long at = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && at == 0) {
-            at = monotonicNanoseconds();
-            fprintf(stderr, "T paint %lld\n", QDateTime::currentMSecsSinceEpoch());
-            // exit, not quit: the first-run sheet would refuse to close.
-            QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-QWidget* bareWindow()
-{
-    auto* window = new QMainWindow;
-    window->setWindowTitle(QStringLiteral("Vexo Rodad"));
-    window->resize(1080, 740);
-    window->show();
-    return window;
-}
-
-QWidget* shellWindow();
-
-// The child's whole life: build the window, wait for its first paint, idle, report.
-[[noreturn]] void runChild(const char* variant)
-{
-    alarm(30);   // a child that never paints must not hold the benchmark forever
-    int argc = 1;
-    char name[] = "benchmarks";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    FirstPaint paint;
-    const bool shell = std::strcmp(variant, "bare") != 0;
-    QWidget* window = shell ? shellWindow() : bareWindow();
-    if (!window)
-        std::_Exit(2);
-    window->installEventFilter(&paint);
-    window->update();
-    QApplication::exec();
-    std::printf("RESULT %lld %ld\n", paint.at, residentKilobytes());
-    std::fflush(stdout);
-    std::_Exit(paint.at > 0 ? 0 : 3);
-}
-
-// The spawned copy of this executable runs only this, once main() has set everything up.
-const bool childRegistered = [] {
-    if (const char* variant = std::getenv(kChildVariable))
-        benchmark::RegisterBenchmark("ShellChild", [variant](benchmark::State&) { runChild(variant); });
-    return true;
-}();
-
 struct Sample {
     double seconds;
     double residentMegabytes;
 };
 
-std::optional<Sample> spawnChild(const std::string& variant, const QString& home)
+std::optional<Sample> spawnChild(const char* program, const QString& home)
 {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        for (const char* replaced : {"QT_QPA_PLATFORM=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=",
-                                     "XDG_RUNTIME_DIR=", kChildVariable}) {
-            if (text.rfind(replaced, 0) == 0)
-                goto skip;
-        }
-        variables.push_back(text);
-    skip:;
+        bool replaced = false;
+        for (const char* name : {"QT_QPA_PLATFORM=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=",
+                                 "XDG_RUNTIME_DIR=", "LD_PRELOAD=", "RODAD_FIRST_FRAME_FD="})
+            replaced = replaced || text.rfind(name, 0) == 0;
+        if (!replaced)
+            variables.push_back(text);
     }
     variables.push_back("QT_QPA_PLATFORM=offscreen");
     variables.push_back("HOME=" + home.toStdString());
     variables.push_back("XDG_CONFIG_HOME=" + home.toStdString() + "/config");
     variables.push_back("XDG_DATA_HOME=" + home.toStdString() + "/data");
     variables.push_back("XDG_RUNTIME_DIR=" + home.toStdString());
-    variables.push_back(std::string(kChildVariable) + "=" + variant);
+    variables.push_back(std::string("LD_PRELOAD=") + RODAD_FIRST_FRAME_PROBE);
+    variables.push_back("RODAD_FIRST_FRAME_FD=3");
     std::vector<char*> environment;
     for (std::string& text : variables)
         environment.push_back(text.data());
     environment.push_back(nullptr);
 
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return std::nullopt;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    char self[] = "/proc/self/exe";
-    char filter[] = "--benchmark_filter=^ShellChild$";
-    char* arguments[] = {self, filter, nullptr};
+    // The program's own output is not the benchmark's.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 3);
+    std::string path = program;
+    char* arguments[] = {path.data(), nullptr};
     pid_t child = 0;
     const long long start = monotonicNanoseconds();
-    const int spawned = posix_spawn(&child, self, &actions, nullptr, arguments, environment.data());
+    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, arguments, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {
@@ -172,16 +91,13 @@ std::optional<Sample> spawnChild(const std::string& variant, const QString& home
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || result == std::string::npos
         || std::sscanf(output.c_str() + result, "RESULT %lld %ld", &paintedAt, &resident) != 2)
         return std::nullopt;
-    return Sample{(paintedAt - start) / 1e9, resident / 1024.0};
+    return Sample{double(paintedAt - start) / 1e9, double(resident) / 1024.0};
 }
 
-// Shell and bare window alternate in each iteration, so both see the same machine state.
+// Program and bare window alternate, the first of each pair changing every iteration, so
+// both see the same machine state.
 void coldStart(benchmark::State& state, bool accepted)
 {
-    if (std::getenv(kChildVariable)) {
-        state.SkipWithError("not inside a child");
-        return;
-    }
     QTemporaryDir home;
     if (accepted) {
         QDir().mkpath(home.filePath(QStringLiteral("config/Vexo Tech Lab")));
@@ -194,10 +110,16 @@ void coldStart(benchmark::State& state, bool accepted)
     double shellTotal = 0, bareTotal = 0, shellMemory = 0, bareMemory = 0;
     int runs = 0;
     for (auto _ : state) {
-        const std::optional<Sample> bare = spawnChild("bare", home.path());
-        const std::optional<Sample> shell = spawnChild("shell", home.path());
+        std::optional<Sample> bare, shell;
+        if (runs % 2 == 0) {
+            bare = spawnChild(RODAD_BARE_WINDOW, home.path());
+            shell = spawnChild(RODAD_PROGRAM, home.path());
+        } else {
+            shell = spawnChild(RODAD_PROGRAM, home.path());
+            bare = spawnChild(RODAD_BARE_WINDOW, home.path());
+        }
         if (!bare || !shell) {
-            state.SkipWithError("the child process did not paint its window");
+            state.SkipWithError("a program did not paint its window");
             return;
         }
         state.SetIterationTime(shell->seconds);
@@ -225,19 +147,7 @@ void BM_ColdStartAccepted(benchmark::State& state)
     coldStart(state, true);
 }
 
-BENCHMARK(BM_ColdStartFirstRun)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdStartAccepted)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-
-QWidget* shellWindow()
-{
-    // What main() does; the child ends with the process, so the application is never freed.
-    fprintf(stderr, "T prepare0 %lld\n", QDateTime::currentMSecsSinceEpoch());
-    rodad::VexoRodadApp::prepare(*qApp);
-    fprintf(stderr, "T prepare1 %lld\n", QDateTime::currentMSecsSinceEpoch());
-    auto* app = new rodad::VexoRodadApp;
-    auto* w = app->start();
-    fprintf(stderr, "T started %lld\n", QDateTime::currentMSecsSinceEpoch());
-    return w;
-}
+BENCHMARK(BM_ColdStartFirstRun)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartAccepted)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

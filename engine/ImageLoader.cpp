@@ -11,6 +11,8 @@
 
 #include <libheif/heif.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -49,21 +51,61 @@ QImage reduced(const QImage& image, int maxSide)
     return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void ensureHeifInitialised()
+// libheif and its four codecs are loaded at the first HEIF picture, not with the program:
+// most sessions never see one, and loading them held up every start.
+struct HeifLibrary {
+#define RODAD_HEIF_FUNCTIONS(X)                                                                                        \
+    X(heif_init) X(heif_deinit) X(heif_check_filetype) X(heif_context_alloc) X(heif_context_free)                      \
+    X(heif_context_set_maximum_image_size_limit) X(heif_context_read_from_memory_without_copy)                        \
+    X(heif_context_get_primary_image_handle) X(heif_image_handle_release) X(heif_image_handle_get_width)              \
+    X(heif_image_handle_get_height) X(heif_decode_image) X(heif_image_release) X(heif_image_get_plane_readonly)       \
+    X(heif_image_get_width) X(heif_image_get_height) X(heif_image_handle_get_luma_bits_per_pixel)                     \
+    X(heif_image_handle_get_chroma_bits_per_pixel)
+#define RODAD_HEIF_POINTER(name) decltype(&::name) name = nullptr;
+    RODAD_HEIF_FUNCTIONS(RODAD_HEIF_POINTER)
+#undef RODAD_HEIF_POINTER
+    bool loaded = false;
+
+    HeifLibrary()
+    {
+        void* library = dlopen("libheif.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return;
+        bool complete = true;
+#define RODAD_HEIF_RESOLVE(name)                                                                                       \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                                                  \
+    complete = complete && name;
+        RODAD_HEIF_FUNCTIONS(RODAD_HEIF_RESOLVE)
+#undef RODAD_HEIF_RESOLVE
+        loaded = complete && heif_init(nullptr).code == heif_error_Ok;
+    }
+    ~HeifLibrary()
+    {
+        if (loaded)
+            heif_deinit();
+    }
+#undef RODAD_HEIF_FUNCTIONS
+};
+
+// None when libheif is not installed: HEIF pictures are then unreadable like any other.
+const HeifLibrary* heif()
 {
-    struct HeifLibrary {
-        HeifLibrary() { heif_init(nullptr); }
-        ~HeifLibrary() { heif_deinit(); }
-    };
     static const HeifLibrary library;
+    return library.loaded ? &library : nullptr;
 }
 
 bool isHeif(const QByteArray& head)
 {
     if (head.size() < 12)
         return false;
+    // The brands a HEIF file names right after its first box's type ("ftyp").
+    if (head.mid(4, 4) != "ftyp")
+        return false;
+    const HeifLibrary* library = heif();
+    if (!library)
+        return false;
     const heif_filetype_result kind =
-        heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
+        library->heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
     return kind == heif_filetype_yes_supported || kind == heif_filetype_maybe;
 }
 
@@ -73,56 +115,59 @@ bool isJpeg(const QByteArray& head)
 }
 
 // Bytes of one sample in libheif's planes: two above 8 bits.
-int sampleBytes(const heif_image_handle* handle)
+int sampleBytes(const HeifLibrary& h, const heif_image_handle* handle)
 {
-    const int bits = std::max(heif_image_handle_get_luma_bits_per_pixel(handle),
-                              heif_image_handle_get_chroma_bits_per_pixel(handle));
+    const int bits = std::max(h.heif_image_handle_get_luma_bits_per_pixel(handle),
+                              h.heif_image_handle_get_chroma_bits_per_pixel(handle));
     return bits > 8 ? 2 : 1;
 }
 
 std::optional<QImage> loadHeif(const QByteArray& bytes, int maxSide, ImageBudget& budget)
 {
-    ensureHeifInitialised();
-    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
+    const HeifLibrary* library = heif();
+    if (!library)
+        return std::nullopt;
+    const HeifLibrary& h = *library;
+    std::unique_ptr<heif_context, decltype(h.heif_context_free)> context(h.heif_context_alloc(), h.heif_context_free);
     if (!context)
         return std::nullopt;
-    heif_context_set_maximum_image_size_limit(context.get(), kHeifSideLimit);
-    if (heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr)
+    h.heif_context_set_maximum_image_size_limit(context.get(), kHeifSideLimit);
+    if (h.heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr)
             .code
         != heif_error_Ok)
         return std::nullopt;
 
     heif_image_handle* rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+    if (h.heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         return std::nullopt;
-    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
-                                                                                  heif_image_handle_release);
+    std::unique_ptr<heif_image_handle, decltype(h.heif_image_handle_release)> handle(rawHandle,
+                                                                                   h.heif_image_handle_release);
     // The boxes only claim a size; the decoder allocates what the streams code.
     std::optional<HeifDecodeSize> decoded = heifDecodeSize(bytes);
     // What the boxes claim counts too, where it is more.
-    const QSize claimed(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    const QSize claimed(h.heif_image_handle_get_width(handle.get()), h.heif_image_handle_get_height(handle.get()));
     if (decoded && qint64(claimed.width()) * claimed.height() > qint64(decoded->image.width()) * decoded->image.height())
         decoded->image = claimed;
     if (!decoded || !plausible(decoded->image.width(), decoded->image.height())
         || !plausible(decoded->largestCoded.width(), decoded->largestCoded.height())
-        || heifDecodeBytes(*decoded, sampleBytes(handle.get()), maxSide) + bytes.size() > budget.total())
+        || heifDecodeBytes(*decoded, sampleBytes(h, handle.get()), maxSide) + bytes.size() > budget.total())
         return std::nullopt;
     const std::optional<ImageBudget::Reservation> held =
-        budget.reserve(heifDecodeBytes(*decoded, sampleBytes(handle.get()), maxSide) + bytes.size());
+        budget.reserve(heifDecodeBytes(*decoded, sampleBytes(h, handle.get()), maxSide) + bytes.size());
     if (!held)
         return std::nullopt;
 
     // libheif applies the stored rotation and mirroring itself.
     heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code
+    if (h.heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code
         != heif_error_Ok)
         return std::nullopt;
-    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
+    std::unique_ptr<heif_image, decltype(h.heif_image_release)> image(rawImage, h.heif_image_release);
 
     int stride = 0;
-    const uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int decodedWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int decodedHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const uint8_t* pixels = h.heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int decodedWidth = h.heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int decodedHeight = h.heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!pixels || decodedWidth <= 0 || decodedHeight <= 0)
         return std::nullopt;
 

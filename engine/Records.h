@@ -26,6 +26,8 @@ struct DeviceInfo {
     bool isLaptop = false;
 
     QString symbolName() const;
+
+    bool operator==(const DeviceInfo&) const = default;
 };
 
 struct BatteryInfo {
@@ -48,6 +50,8 @@ struct BatteryInfo {
     QString capacityText() const;
     QString cyclesText() const;
     QString summary() const;
+
+    bool operator==(const BatteryInfo&) const = default;
 };
 
 struct StorageInfo {
@@ -64,6 +68,8 @@ struct StorageInfo {
     QString smartText() const;
     QString kindText() const;
     QString summary() const;
+
+    bool operator==(const StorageInfo&) const = default;
 };
 
 struct RodadItem {
@@ -121,6 +127,8 @@ struct SystemSnapshot {
     QString locksSummary() const;
     // "Nessun avviso", "1 avviso", "3 avvisi": the settings at warning or worse.
     QString securitySummary() const;
+
+    bool operator==(const SystemSnapshot&) const = default;
 };
 
 // Highest status of the items; unknown for an empty list.

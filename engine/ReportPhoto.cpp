@@ -39,7 +39,9 @@ std::optional<ReportPhoto> makeReportPhoto(const QString& path)
         data = encoded(*image, "png", -1);
     if (data.isEmpty())
         return std::nullopt;
-    return ReportPhoto{QUuid::createUuid(), data, image->size(), QFileInfo(path).fileName()};
+    return ReportPhoto{QUuid::createUuid(), data, image->size(), QFileInfo(path).fileName(),
+                       image->scaled(kPhotoThumbnailSide, kPhotoThumbnailSide, Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation)};
 }
 
 } // namespace rodad

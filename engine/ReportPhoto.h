@@ -13,6 +13,8 @@ namespace rodad {
 // Photos are kept reduced, so that two dozen of them stay small in memory and in the PDF.
 inline constexpr int kPhotoMaxSide = 1400;
 inline constexpr int kPhotoJpegQuality = 78;
+// Enough for a photo box of the report's preview at two device pixels per point.
+inline constexpr int kPhotoThumbnailSide = 400;
 
 // A photo attached to the report: only the reduced, encoded image and the file's name;
 // the original file is never read again.
@@ -21,6 +23,9 @@ struct ReportPhoto {
     QByteArray imageData;   // JPEG (PNG only if this machine cannot encode JPEG)
     QSize pixelSize;
     QString name;           // last path component of the file it came from
+    // A small copy for pictures on screen, made with the photo so that no view decodes
+    // and scales the photo again; null when there is none.
+    QImage thumbnail = {};
 
     // Decoded on every call; the report draws it once per page.
     QImage image() const;

@@ -1,8 +1,10 @@
+#include "app/ContentView.h"
 #include "app/DetailView.h"
 #include "app/VexoRodadApp.h"
 #include "app/pages/OverviewPage.h"
 #include "functional/TestsView.h"
 #include "report/ReportExport.h"
+#include "report/ReportFonts.h"
 #include "report/ReportView.h"
 #include "report/archive/ArchiveView.h"
 #include "report/archive/HistoryCard.h"
@@ -11,6 +13,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -48,6 +55,28 @@ void plugInReport(rodad::VexoRodadApp& app)
                      [&app] { app.windows().open(QStringLiteral("settings")); });
 }
 
+// Runs a task once the window has painted its first frame, which it must not hold up.
+class AfterFirstFrame final : public QObject {
+public:
+    AfterFirstFrame(QWidget* window, std::function<void()> task) : QObject(window), m_task(std::move(task))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_task) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(m_task, nullptr));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_task;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,6 +86,8 @@ int main(int argc, char* argv[])
     rodad::VexoRodadApp app;
     plugInSectionPages(app);
     plugInReport(app);
-    app.start();
+    // The first report, or the report page's preview, then finds its fonts ready.
+    if (QWidget* window = app.start())
+        new AfterFirstFrame(window, &rodad::prepareReportFontsInBackground);
     return QApplication::exec();
 }

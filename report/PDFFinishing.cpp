@@ -1,19 +1,14 @@
 #include "report/PDFFinishing.h"
 
+#include "report/Deflater.h"
+
+#include <QFileInfo>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QUuid>
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <zlib.h>
 
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 namespace rodad {
@@ -27,58 +22,6 @@ struct Entry {
     int number;
     qsizetype offset;
 };
-
-// Compresses one stream after another with a single deflate state: setting one up costs
-// more than compressing a short stream.
-class Deflater {
-public:
-    Deflater() { m_ready = deflateInit(&m_stream, Z_DEFAULT_COMPRESSION) == Z_OK; }
-    ~Deflater()
-    {
-        if (m_ready)
-            deflateEnd(&m_stream);
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    std::optional<QByteArray> compressed(const QByteArray& plain)
-    {
-        if (!m_ready || deflateReset(&m_stream) != Z_OK)
-            return std::nullopt;
-        QByteArray packed(qsizetype(deflateBound(&m_stream, uLong(plain.size()))), Qt::Uninitialized);
-        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
-        m_stream.avail_in = uInt(plain.size());
-        m_stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-        m_stream.avail_out = uInt(packed.size());
-        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
-            return std::nullopt;
-        packed.truncate(packed.size() - qsizetype(m_stream.avail_out));
-        return packed;
-    }
-
-private:
-    z_stream m_stream{};
-    bool m_ready = false;
-};
-
-// Qt leaves a few small streams unfiltered (character maps, glyph sets). Compressed here
-// with one deflate state, not one per stream as qpdf would. False when zlib cannot start.
-bool compressPlainStreams(QPDF& pdf)
-{
-    Deflater deflater;
-    for (QPDFObjectHandle& object : pdf.getAllObjects()) {
-        if (!object.isStream() || object.getDict().hasKey("/Filter"))
-            continue;
-        const std::shared_ptr<Buffer> plain = object.getRawStreamData();
-        const std::optional<QByteArray> packed = deflater.compressed(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(plain->getBuffer()), qsizetype(plain->getSize())));
-        if (!packed)
-            return false;
-        object.replaceStreamData(packed->toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
-                                 QPDFObjectHandle::newNull());
-    }
-    return true;
-}
 
 // A text string of the document information: UTF-16 with its byte order mark, in hex.
 QByteArray hexText(const QString& text)
@@ -234,40 +177,22 @@ std::optional<QByteArray> finishedQtPDF(const QByteArray& drawn, const QString& 
 
 std::optional<QByteArray> finishedWithQPDF(const QByteArray& drawn, const PDFInfo& info)
 {
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("report", drawn.constData(), size_t(drawn.size()));
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-            QPDFObjectHandle object = page.getObjectHandle();
-            object.replaceKey("/MediaBox", QPDFObjectHandle::parse(kExactPageBox));
-            for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
-                object.removeKey(key);
+    using Route = bool (*)(const QByteArray&, const PDFInfo&, QByteArray&);
+    // qpdf, with gnutls and Kerberos behind it, is loaded only when a file takes this route.
+    static const Route route = [] {
+        const QString name = QStringLiteral("/librodad-qpdf-route.so");
+        for (const QString& folder : {QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(),
+                                      QStringLiteral(RODAD_PLUGIN_DIR)}) {
+            QLibrary library(folder + name);
+            if (library.load())
+                return reinterpret_cast<Route>(library.resolve("rodadFinishWithQPDF"));
         }
-        QPDFObjectHandle trailer = pdf.getTrailer();
-        QPDFObjectHandle information = trailer.getKey("/Info");
-        if (!information.isDictionary()) {
-            information = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            trailer.replaceKey("/Info", information);
-        }
-        information.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(info.title.toStdString()));
-        information.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString(info.creator.toStdString()));
-        information.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(info.author.toStdString()));
-
-        const bool compressed = compressPlainStreams(pdf);
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        if (compressed) {
-            // Every stream is compressed now: copied as it is, never decoded and packed again.
-            writer.setCompressStreams(false);
-            writer.setDecodeLevel(qpdf_dl_none);
-        }
-        writer.write();
-        const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(written->getBuffer()), qsizetype(written->getSize()));
-    } catch (const std::exception&) {
+        return Route(nullptr);
+    }();
+    QByteArray finished;
+    if (!route || !route(drawn, info, finished))
         return std::nullopt;
-    }
+    return finished;
 }
 
 } // namespace rodad

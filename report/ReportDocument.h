@@ -37,6 +37,8 @@ struct ReportDocument {
     QString reportID;
     QDateTime date;                    // when the Mac was analysed, not when the report is made
     ShopProfile shop;                  // read from the settings now
+
+    bool operator==(const ReportDocument&) const = default;
 };
 
 // The report of the model's current inspection; none before the first analysis.

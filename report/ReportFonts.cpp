@@ -3,9 +3,14 @@
 #include "app/brand/Typography.h"
 #include "report/PrintFontFile.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFuture>
+#include <QtConcurrent>
+
+#include <vector>
 
 namespace rodad {
 
@@ -18,18 +23,49 @@ struct PrintFamilies {
     QString monospaced;
 };
 
+struct FaceFile {
+    QString family;
+    QString path;
+};
+
+// Inter in the four weights the report prints, then DejaVu Sans Mono in two.
+std::vector<FaceFile> faceFiles()
+{
+    std::vector<FaceFile> files;
+    for (const char* name : {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf"})
+        files.push_back({QStringLiteral("Inter"), kInterFontFolder + QLatin1String(name)});
+    for (const char* name : {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf"})
+        files.push_back({QStringLiteral("DejaVu Sans Mono"), kDejaVuFontFolder + QLatin1String(name)});
+    return files;
+}
+
+// The copies of the faces, in the order of faceFiles(); empty where a file cannot be read.
+// Pure work on bytes, so it can run on any thread.
+std::vector<QByteArray> preparedFaces()
+{
+    std::vector<QByteArray> faces;
+    for (const FaceFile& face : faceFiles()) {
+        QFile file(face.path);
+        faces.push_back(file.open(QIODevice::ReadOnly) ? directLookupFont(file.readAll(), kPrintPrefix) : QByteArray());
+    }
+    return faces;
+}
+
+QFuture<std::vector<QByteArray>>& backgroundFaces()
+{
+    static QFuture<std::vector<QByteArray>> faces;
+    return faces;
+}
+
 // The package's faces of a family, each as a copy that looks characters up in one step
 // (writing a PDF looks up every character of the first plane for each face it embeds).
 // The family is used only when every weight the report prints in could be added, so
 // that no weight is ever synthesised; otherwise the installed family stays in use.
-QString preparedFamily(const QString& family, const QString& folder, const QStringList& files)
+QString addedFamily(const QString& family, const std::vector<QByteArray>& faces)
 {
     const QString printFamily = kPrintPrefix + family;
     QList<int> added;
-    for (const QString& name : files) {
-        QFile file(folder + name);
-        const QByteArray prepared =
-            file.open(QIODevice::ReadOnly) ? directLookupFont(file.readAll(), kPrintPrefix) : QByteArray();
+    for (const QByteArray& prepared : faces) {
         const int id = prepared.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(prepared);
         if (id >= 0)
             added << id;
@@ -47,14 +83,16 @@ const PrintFamilies& printFamilies()
 {
     static const PrintFamilies families = [] {
         loadApplicationFonts();
-        const QString inter = preparedFamily(
-            QStringLiteral("Inter"), kInterFontFolder,
-            {QStringLiteral("Inter-Regular.otf"), QStringLiteral("Inter-Medium.otf"),
-             QStringLiteral("Inter-SemiBold.otf"), QStringLiteral("Inter-Bold.otf")});
-        const QString mono =
-            preparedFamily(QStringLiteral("DejaVu Sans Mono"), kDejaVuFontFolder,
-                           {QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVuSansMono-Bold.ttf")});
-        return PrintFamilies{inter.isEmpty() ? interfaceFamily() : inter, mono.isEmpty() ? monospaceFamily() : mono};
+        QFuture<std::vector<QByteArray>>& started = backgroundFaces();
+        const std::vector<QByteArray> faces = started.isValid() ? started.result() : preparedFaces();
+        const std::vector<FaceFile> files = faceFiles();
+        std::vector<QByteArray> inter, mono;
+        for (size_t i = 0; i < files.size() && i < faces.size(); ++i)
+            (files[i].family == QLatin1String("Inter") ? inter : mono).push_back(faces[i]);
+        const QString interFamily = addedFamily(QStringLiteral("Inter"), inter);
+        const QString monoFamily = addedFamily(QStringLiteral("DejaVu Sans Mono"), mono);
+        return PrintFamilies{interFamily.isEmpty() ? interfaceFamily() : interFamily,
+                             monoFamily.isEmpty() ? monospaceFamily() : monoFamily};
     }();
     return families;
 }
@@ -64,6 +102,16 @@ const PrintFamilies& printFamilies()
 void ensureReportFonts()
 {
     printFamilies();
+}
+
+void prepareReportFontsInBackground()
+{
+    QFuture<std::vector<QByteArray>>& faces = backgroundFaces();
+    if (faces.isValid())
+        return;
+    faces = QtConcurrent::run(&preparedFaces);
+    // Adding them to the font database belongs to this thread, once they are ready.
+    faces.then(qApp, [](const std::vector<QByteArray>&) { ensureReportFonts(); });
 }
 
 QString reportFontFamily()

@@ -4,6 +4,7 @@
 #include "report/PrintImages.h"
 #include "report/ReportPalette.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -21,12 +22,27 @@ constexpr int kRowsPerPage = 3;
 constexpr double kTitleGap = 10;
 constexpr double kCaptionGap = 3;
 
+// On screen the photo's thumbnail, when it has every pixel the box takes there; the photo
+// itself on paper.
+QImage pictureFor(const ReportPhoto& photo, const QPainter& painter, const QRectF& box)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!photo.thumbnail.isNull() && engine && engine->type() == QPaintEngine::Raster) {
+        const QRectF fitted = fittedRect(QSizeF(photo.thumbnail.size()), box, true);
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+        const QSizeF needed = painter.combinedTransform().mapRect(fitted).size() * ratio;
+        if (photo.thumbnail.width() >= std::ceil(needed.width()) && photo.thumbnail.height() >= std::ceil(needed.height()))
+            return photo.thumbnail;
+    }
+    return photo.image();
+}
+
 NodePtr photoBox(const ReportPhoto& photo, const QSizeF& size)
 {
     return shape(size.width(), size.height(), [photo](QPainter& painter, const QRectF& box) {
         painter.fillRect(box, reportFill());
         // Decoded only when drawn: building and measuring the page stays cheap.
-        const QImage image = photo.image();
+        const QImage image = pictureFor(photo, painter, box);
         drawPrintImage(painter, image, fittedRect(QSizeF(image.size()), box, true));
     });
 }

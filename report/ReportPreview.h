@@ -2,11 +2,8 @@
 
 #include "report/ReportDocument.h"
 
-#include <QByteArray>
-#include <QHash>
 #include <QImage>
 #include <QSizeF>
-#include <QUuid>
 #include <QWidget>
 
 #include <vector>
@@ -14,8 +11,9 @@
 namespace rodad {
 
 // Every page of a report as the PDF writer draws it, scaled, one below the other with
-// 18 points between pages, each with a soft shadow. The pages are drawn once per
-// document into images, so scrolling only copies them.
+// 18 points between pages, each with a soft shadow. The pages are drawn into images once
+// per document, whichever preview asks, so opening the page again or scrolling only
+// copies them.
 class ReportPreview final : public QWidget {
     Q_OBJECT
 
@@ -25,7 +23,8 @@ public:
 
     explicit ReportPreview(QWidget* parent = nullptr);
 
-    // Draws every page of the document's page plan anew.
+    // Shows every page of the document's page plan; draws them only when no preview has
+    // drawn this document at this scale and pixel ratio just before.
     void setDocument(const ReportDocument& document, double scale = kDefaultScale);
 
     int pageCount() const { return int(m_pageViews.size()); }
@@ -36,22 +35,16 @@ public:
     std::vector<QWidget*> pageViews() const;
     // The drawing of one page, in device pixels.
     QImage pageImage(int index) const;
-    // How many times the pages were drawn; a rebuild raises it by one.
+    // How many times this preview took a document; each one raises it by one.
     int buildCount() const { return m_buildCount; }
+    // How many documents all previews of the process have drawn.
+    static int drawnDocuments();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    // A photo reduced to what the preview can show, so a rebuild does not decode and
-    // scale the full photos again.
-    struct PreviewPhoto {
-        QByteArray source;
-        int longestSide = 0;
-        QByteArray reduced;
-        QSize reducedSize;
-    };
-    std::vector<ReportPhoto> previewPhotos(const std::vector<ReportPhoto>& photos, int longestSide);
-
     std::vector<QWidget*> m_pageViews;
-    QHash<QUuid, PreviewPhoto> m_photos;
     double m_scale = kDefaultScale;
     int m_buildCount = 0;
 };

@@ -53,6 +53,8 @@ struct ShopProfile {
     // Name of the notification posted on NotificationCenter::defaultCenter() whenever the
     // logo is saved or removed.
     static QString logoChangedNotification();
+
+    bool operator==(const ShopProfile&) const = default;
 };
 
 } // namespace rodad

@@ -181,6 +181,28 @@ TEST(ImageLoader, ReadsHeic)
     EXPECT_EQ(loadReducedImage(path, 900)->size(), QSize(900, 450));
 }
 
+bool heifLibraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libheif.so");
+}
+
+// libheif and its codecs come into the process with the first HEIF picture, not before:
+// a JPEG or PNG does not bring them in. (Each test runs in a process of its own.)
+TEST(ImageLoader, OpensTheHeifLibraryOnlyForAHeifPicture)
+{
+    TempTree files;
+    if (heifLibraryMapped())
+        GTEST_SKIP() << "an earlier test of this process read a HEIF picture";
+    ASSERT_TRUE(loadReducedImage(files.write(QStringLiteral("a.jpg"), encoded(halves(64, 48), "jpeg")), 1400));
+    ASSERT_TRUE(loadReducedImage(files.write(QStringLiteral("a.png"), encoded(halves(64, 48), "png")), 1400));
+    EXPECT_FALSE(heifLibraryMapped());
+    const QString heic =
+        files.write(QStringLiteral("IMG_0001.HEIC"), fixture(QStringLiteral("photos/red-blue-2000x1000.heic")));
+    ASSERT_TRUE(loadReducedImage(heic, 1400));
+    EXPECT_TRUE(heifLibraryMapped());
+}
+
 TEST(ReportPhotoTest, KeepsAReducedJpegAndTheFileName)
 {
     TempTree files;
@@ -194,6 +216,10 @@ TEST(ReportPhotoTest, KeepsAReducedJpegAndTheFileName)
     EXPECT_EQ(photo->image().size(), QSize(1400, 1050));
     EXPECT_LT(photo->imageData.size(), 1400 * 1050 / 4);
     EXPECT_NE(makeReportPhoto(path)->id, photo->id);
+    // The thumbnail for the screen is the same picture, small.
+    EXPECT_EQ(photo->thumbnail.size(), QSize(kPhotoThumbnailSide, kPhotoThumbnailSide * 3 / 4));
+    EXPECT_EQ(photo->thumbnail.pixelColor(kPhotoThumbnailSide / 4, 150), kRed);
+    EXPECT_EQ(photo->thumbnail.pixelColor(kPhotoThumbnailSide * 3 / 4, 150), kBlue);
 }
 
 TEST(ModelPhotos, UnreadableFilesAreNamedAndTheOthersKept)

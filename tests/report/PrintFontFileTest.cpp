@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
+#include <QTest>
 #include <QtEndian>
 
 #include <ft2build.h>
@@ -199,3 +201,17 @@ TEST(ReportFonts, PrintFamiliesDrawTheInstalledLetters)
 }
 
 } // namespace
+
+// Prepared on a worker thread after start-up, the faces reach the font database on the
+// main thread by themselves, before any report asks for them.
+TEST(ReportFonts, BackgroundPreparationAddsThePrintFamiliesUnasked)
+{
+    prepareReportFontsInBackground();
+    prepareReportFontsInBackground();  // a second call starts nothing more
+    const QString inter = QStringLiteral("Rodad Print Inter");
+    const QString mono = QStringLiteral("Rodad Print DejaVu Sans Mono");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFontDatabase::families().contains(mono); }, 60000));
+    EXPECT_TRUE(QFontDatabase::families().contains(inter));
+    EXPECT_EQ(reportFontFamily(), inter);
+    EXPECT_EQ(reportMonospacedFamily(), mono);
+}

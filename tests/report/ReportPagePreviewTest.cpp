@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace rodad;
 
@@ -79,20 +80,94 @@ TEST(ReportPagePreview, RebuildingFollowsTheDocument)
     EXPECT_EQ(preview.buildCount(), 2);
 }
 
+// The document with each photo's thumbnail made as the photo intake makes it, and the same
+// without thumbnails, which the page draws from the full photos.
+std::pair<ReportDocument, ReportDocument> withAndWithoutThumbnails(int photos)
+{
+    ReportDocument with = richDocument(photos);
+    ReportDocument without = with;
+    for (ReportPhoto& photo : with.photos)
+        photo.thumbnail = photo.image().scaled(kPhotoThumbnailSide, kPhotoThumbnailSide, Qt::KeepAspectRatio,
+                                               Qt::SmoothTransformation);
+    return {with, without};
+}
+
 TEST(ReportPagePreview, PagesLookAsThePDFWriterDrawsThem)
 {
-    const ReportDocument document = richDocument(8);
+    const auto [document, fullPhotos] = withAndWithoutThumbnails(8);
     ReportPreview preview;
     preview.setDocument(document);
-    preview.setDocument(document);  // the second time from the photos kept at preview size
     ASSERT_EQ(preview.pageCount(), 6);
     for (int index = 0; index < preview.pageCount(); ++index) {
-        const double difference = meanDifference(preview.pageImage(index), drawnDirectly(document, index, 0.72));
-        // Text pages match exactly; photo pages differ only by the photos' resampling.
+        const double difference = meanDifference(preview.pageImage(index), drawnDirectly(fullPhotos, index, 0.72));
+        // Text pages match exactly; photo pages, drawn from the thumbnails, differ only by
+        // the photos' resampling.
         EXPECT_LT(difference, index < 4 ? 0.01 : 2.0) << "page " << index + 1;
     }
     // A different page is far from it: the comparison can tell.
     EXPECT_GT(meanDifference(preview.pageImage(0), drawnDirectly(document, 1, 0.72)), 2.0);
+}
+
+TEST(ReportPagePreview, OnScreenPhotosComeFromTheirThumbnails)
+{
+    auto [document, fullPhotos] = withAndWithoutThumbnails(2);
+    const int photoPage = ReportSheets(document).count() - 1;
+    // A thumbnail that is not the photo shows where the page takes its pixels from.
+    for (ReportPhoto& photo : document.photos)
+        photo.thumbnail.fill(Qt::red);
+    EXPECT_GT(meanDifference(drawnDirectly(document, photoPage, 0.72), drawnDirectly(fullPhotos, photoPage, 0.72)), 5.0);
+    // A box larger than the thumbnail has pixels for takes the photo itself.
+    EXPECT_LT(meanDifference(drawnDirectly(document, photoPage, 2.0), drawnDirectly(fullPhotos, photoPage, 2.0)), 0.01);
+}
+
+TEST(ReportPagePreview, ADocumentIsDrawnOnceWhicheverPreviewShowsIt)
+{
+    const ReportDocument document = richDocument(3);
+    ReportDocument changed = document;
+    changed.reference = QStringLiteral("Permuta 4471");
+    const int drawn = ReportPreview::drawnDocuments();
+    ReportPreview first;
+    first.setDocument(document);
+    EXPECT_EQ(ReportPreview::drawnDocuments(), drawn + 1);
+    // The report page opened again: the same document, nothing drawn.
+    ReportPreview second;
+    second.setDocument(document);
+    EXPECT_EQ(ReportPreview::drawnDocuments(), drawn + 1);
+    ASSERT_EQ(second.pageCount(), first.pageCount());
+    for (int index = 0; index < second.pageCount(); ++index)
+        EXPECT_EQ(second.pageImage(index), first.pageImage(index)) << index;
+    EXPECT_EQ(second.buildCount(), 1);
+    // Any change is drawn anew, and shows.
+    second.setDocument(changed);
+    EXPECT_EQ(ReportPreview::drawnDocuments(), drawn + 2);
+    EXPECT_GT(meanDifference(second.pageImage(0), first.pageImage(0)), 0.0);
+    EXPECT_LT(meanDifference(second.pageImage(0), drawnDirectly(changed, 0, 0.72)), 0.01);
+    // Another scale is another drawing too.
+    second.setDocument(changed, 0.5);
+    EXPECT_EQ(ReportPreview::drawnDocuments(), drawn + 3);
+    EXPECT_EQ(second.pageImage(0).size(), drawnDirectly(changed, 0, 0.5).size());
+}
+
+TEST(ReportPagePreview, EachPageCastsASoftShadowBelowIt)
+{
+    ReportPreview preview;
+    preview.setDocument(richDocument(0));
+    preview.adjustSize();
+    QImage shown(preview.size(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    // On white, without the window's own background.
+    preview.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto darkness = [&shown](int x, int y) { return 255 - qGray(shown.pixel(x, y)); };
+    for (const QWidget* view : preview.pageViews()) {
+        const QRect page = view->geometry();
+        const int x = page.center().x();
+        // Below the page's lower edge the shadow shows; above its upper edge barely.
+        EXPECT_GT(darkness(x, page.bottom() + 3), 12) << page.y();
+        EXPECT_GT(darkness(x, page.bottom() + 3), darkness(x, page.top() - 3) + 8) << page.y();
+        // It fades out: nothing left 11 points below the page.
+        EXPECT_LT(darkness(x, page.bottom() + 11), 4) << page.y();
+    }
+    EXPECT_LE(darkness(0, 0), 1);
 }
 
 } // namespace
