@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace rodad;
 
 namespace {
@@ -188,19 +191,34 @@ bool heifLibraryMapped()
 }
 
 // libheif and its codecs come into the process with the first HEIF picture, not before:
-// a JPEG or PNG does not bring them in. (Each test runs in a process of its own.)
+// a JPEG or PNG does not bring them in. Checked in a fresh process of its own, so no
+// earlier test of this one can have brought them in already.
 TEST(ImageLoader, OpensTheHeifLibraryOnlyForAHeifPicture)
 {
-    TempTree files;
-    if (heifLibraryMapped())
-        GTEST_SKIP() << "an earlier test of this process read a HEIF picture";
-    ASSERT_TRUE(loadReducedImage(files.write(QStringLiteral("a.jpg"), encoded(halves(64, 48), "jpeg")), 1400));
-    ASSERT_TRUE(loadReducedImage(files.write(QStringLiteral("a.png"), encoded(halves(64, 48), "png")), 1400));
-    EXPECT_FALSE(heifLibraryMapped());
-    const QString heic =
-        files.write(QStringLiteral("IMG_0001.HEIC"), fixture(QStringLiteral("photos/red-blue-2000x1000.heic")));
-    ASSERT_TRUE(loadReducedImage(heic, 1400));
-    EXPECT_TRUE(heifLibraryMapped());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TempTree files;
+            const auto fail = [](const char* why) {
+                std::fputs(why, stderr);
+                std::_Exit(1);
+            };
+            if (heifLibraryMapped())
+                fail("libheif was in the process from the start");
+            if (!loadReducedImage(files.write(QStringLiteral("a.jpg"), encoded(halves(64, 48), "jpeg")), 1400)
+                || !loadReducedImage(files.write(QStringLiteral("a.png"), encoded(halves(64, 48), "png")), 1400))
+                fail("a JPEG or PNG was not read");
+            if (heifLibraryMapped())
+                fail("a JPEG or PNG brought libheif in");
+            const QString heic = files.write(QStringLiteral("IMG_0001.HEIC"),
+                                             fixture(QStringLiteral("photos/red-blue-2000x1000.heic")));
+            if (!loadReducedImage(heic, 1400))
+                fail("the HEIC was not read");
+            if (!heifLibraryMapped())
+                fail("reading a HEIC did not bring libheif in");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(ReportPhotoTest, KeepsAReducedJpegAndTheFileName)
