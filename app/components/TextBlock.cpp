@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTextOption>
 
@@ -25,6 +26,24 @@ constexpr double kTolerance = 0.01;
 // lines this many letters long.
 constexpr int kShortParagraph = 1024;
 constexpr int kRulerColumns = 64;
+
+// Where web and mail addresses lie in the text. Line breaking would cut one after
+// "https://", at a slash or a hyphen, and half an address on each line reads as two.
+std::vector<std::pair<int, int>> addressSpans(const QString& text)
+{
+    std::vector<std::pair<int, int>> spans;
+    if (!text.contains(QLatin1String("://")) && !text.contains(QLatin1String("www."), Qt::CaseInsensitive)
+        && !text.contains(QLatin1Char('@')))
+        return spans;
+    static const QRegularExpression address(
+        QStringLiteral(R"((?:\b[a-z][a-z0-9+.-]*://|\bwww\.)\S+|[^\s@]+@[^\s@]+\.[^\s@]+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    for (auto found = address.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        spans.emplace_back(int(match.capturedStart()), int(match.capturedEnd()));
+    }
+    return spans;
+}
 
 } // namespace
 
@@ -177,13 +196,22 @@ void TextBlock::findBreaks() const
         return;
     m_breaksFound = true;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, m_layout->text());
+    // An address stays whole: it moves to the next line, and only one wider than the
+    // line breaks, between letters, as any such word.
+    const std::vector<std::pair<int, int>> addresses = addressSpans(m_layout->text());
+    auto address = addresses.begin();
+    const auto insideAddress = [&](int at) {
+        while (address != addresses.end() && address->second <= at)
+            ++address;
+        return address != addresses.end() && address->first < at;
+    };
     for (int hard = 0; hard < m_layout->lineCount(); ++hard) {
         const QTextLine line = m_layout->lineAt(hard);
         const int end = line.textStart() + line.textLength();
         if (m_wrap) {
             finder.setPosition(line.textStart());
             for (int at = finder.toNextBoundary(); at > 0 && at < end; at = finder.toNextBoundary()) {
-                if (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
+                if ((finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) && !insideAddress(at))
                     m_breaks.push_back(breakAt(at, hard));
             }
         }

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace rodad;
@@ -316,6 +319,51 @@ TEST(TextBlock, VeryLongWordsAndParagraphsBreakLikeShortOnes)
         EXPECT_LE(rows.front(), 5) << c.name;
         EXPECT_GE(rows.back(), 50) << c.name;
     }
+}
+
+TEST(TextBlock, AnAddressMovesWholeToTheNextLine)
+{
+    struct Case {
+        const char* name;
+        QString address;
+    };
+    const Case cases[] = {
+        {"web address", QStringLiteral("https://www.icloud.com/find")},
+        {"address with a path and a hyphen", QStringLiteral("https://www.example.com/vexo-rodad/supporto")},
+        {"address without a scheme", QStringLiteral("www.example.com/vexo-rodad")},
+        {"mail address", QStringLiteral("assistenza@vexo-tech.example.com")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("Il proprietario lo rimuove dal suo account su ") + c.address
+                             + QStringLiteral(". Poi riavvia il Mac.");
+        const TextBlock block(text, testFont());
+        const QString ended = c.address + QLatin1Char('.');
+        // Every width from the address alone to the whole text: the address is on one
+        // line, never cut after "https://", a slash or a hyphen.
+        for (int width = static_cast<int>(std::ceil(advance(ended))); width <= advance(text) + 2; ++width) {
+            const QStringList lines = block.lines(width);
+            const bool whole = std::any_of(lines.begin(), lines.end(),
+                                           [&](const QString& line) { return line.contains(ended); });
+            ASSERT_TRUE(whole) << width << ": " << lines.join(QStringLiteral(" | ")).toStdString();
+            for (const QString& line : lines)
+                EXPECT_LE(advance(line), width + 0.01) << width << ": " << line.toStdString();
+        }
+        // Narrower than the address alone, it breaks between letters and shows them all.
+        const double narrow = advance(c.address) / 2;
+        const QStringList lines = block.lines(narrow);
+        QString shown = lines.join(QString());
+        shown.remove(QLatin1Char(' '));
+        QString all = text;
+        all.remove(QLatin1Char(' '));
+        EXPECT_EQ(shown, all);
+        for (const QString& line : lines)
+            EXPECT_LE(advance(line), narrow + 0.01) << line.toStdString();
+    }
+    // Other words still break where they may.
+    const TextBlock plain(QStringLiteral("grigio/argento e blu-notte"), testFont());
+    EXPECT_EQ(plain.lines(advance(QStringLiteral("grigio/argento e blu-")) + 1),
+              (QStringList{QStringLiteral("grigio/argento e blu-"), QStringLiteral("notte")}));
 }
 
 TEST(LinkButton, MeasuresItsCurrentTextOnce)
