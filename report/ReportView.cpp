@@ -18,7 +18,7 @@
 #include "report/ReportDocument.h"
 #include "report/ReportExport.h"
 #include "report/ReportPreview.h"
-#include "report/ReportViewNote.h"
+#include "app/components/SymbolText.h"
 #include "report/ShopProfile.h"
 
 #include <QGridLayout>
@@ -170,8 +170,10 @@ QWidget* ReportView::makeGradeCard()
 
     const QColor orange = systemColor(SystemColor::orange);
     const QFont callout = styleFont(TextStyle::callout);
-    m_pendingTestsNote = new ReportViewNote(QStringLiteral("exclamationmark.triangle"), orange, callout, true, card);
-    m_pendingChecksNote = new ReportViewNote(QStringLiteral("exclamationmark.triangle"), orange, callout, true, card);
+    m_pendingTestsNote = new SymbolText(QStringLiteral("exclamationmark.triangle"), QString(), callout, orange, orange,
+                                        SymbolText::Wrap::wrap, card);
+    m_pendingChecksNote = new SymbolText(QStringLiteral("exclamationmark.triangle"), QString(), callout, orange, orange,
+                                         SymbolText::Wrap::wrap, card);
     m_pendingTestsNote->setObjectName(QStringLiteral("pendingTestsNote"));
     m_pendingChecksNote->setObjectName(QStringLiteral("pendingChecksNote"));
     m_controls->addWidget(m_pendingTestsNote);
@@ -237,8 +239,9 @@ QLayout* ReportView::makeActionRow()
     connect(button, &QPushButton::clicked, this, [this] { createReportPDF(m_model); });
     row->addWidget(button, 0, Qt::AlignVCenter);
 
-    m_archivedNote = new ReportViewNote(QStringLiteral("archivebox.fill"), systemColor(SystemColor::green),
-                                        styleFont(TextStyle::callout), false, column());
+    const QColor green = systemColor(SystemColor::green);
+    m_archivedNote = new SymbolText(QStringLiteral("archivebox.fill"), QString(), styleFont(TextStyle::callout), green,
+                                    green, SymbolText::Wrap::noWrap, column());
     m_archivedNote->setObjectName(QStringLiteral("archivedNote"));
     row->addWidget(m_archivedNote, 0, Qt::AlignVCenter);
 

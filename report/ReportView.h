@@ -20,7 +20,7 @@ class CapsuleButton;
 class GradeBadge;
 class RodadModel;
 class ReportPreview;
-class ReportViewNote;
+class SymbolText;
 class SegmentedPicker;
 
 // The page of the "report" section: the final grade with the override and its reason,
@@ -63,14 +63,14 @@ private:
     SegmentedPicker* m_picker = nullptr;
     std::optional<Grade> m_pickerProposal;
     QLineEdit* m_reasonField = nullptr;
-    ReportViewNote* m_pendingTestsNote = nullptr;
-    ReportViewNote* m_pendingChecksNote = nullptr;
+    SymbolText* m_pendingTestsNote = nullptr;
+    SymbolText* m_pendingChecksNote = nullptr;
 
     QLabel* m_reportNumber = nullptr;
     QLineEdit* m_referenceField = nullptr;
     QLabel* m_shopName = nullptr;
 
-    ReportViewNote* m_archivedNote = nullptr;
+    SymbolText* m_archivedNote = nullptr;
     QLabel* m_scanningNote = nullptr;
     ReportPreview* m_preview = nullptr;
 };

@@ -44,7 +44,7 @@ QWidget* BatteryPage::buildPage()
 
     if (!battery.present) {
         auto* card = new Card;
-        card->addWidget(new SymbolLabel(QStringLiteral("powerplug"), QStringLiteral("Questo Mac non ha una batteria."),
+        card->addWidget(new SymbolText(QStringLiteral("powerplug"), QStringLiteral("Questo Mac non ha una batteria."),
                                         styleFont(TextStyle::headline), palette().color(QPalette::WindowText)));
         page->addWidget(card);
         return page;

@@ -4,7 +4,7 @@
 #include "app/components/GradeBadge.h"
 #include "app/pages/LinkButton.h"
 #include "app/pages/PageLabels.h"
-#include "app/pages/SymbolParagraph.h"
+#include "app/components/SymbolText.h"
 #include "engine/RodadModel.h"
 
 #include <QPainter>
@@ -45,8 +45,8 @@ GradeCard::GradeCard(RodadModel& model, QWidget* parent)
 
     const QColor secondary = secondaryTextColor(palette());
     for (const QString& reason : suggested.reasons) {
-        auto* line = new SymbolParagraph(QStringLiteral("smallcircle.filled.circle"), reason,
-                                         styleFont(TextStyle::callout), secondary, secondary, this);
+        auto* line = new SymbolText(QStringLiteral("smallcircle.filled.circle"), reason,
+                                    styleFont(TextStyle::callout), secondary, secondary, SymbolText::Wrap::wrap, this);
         line->setObjectName(QStringLiteral("gradeReason"));
         m_items.push_back({line, kLineGap, QSize()});
     }
@@ -72,7 +72,7 @@ QStringList GradeCard::reasons() const
 {
     QStringList texts;
     for (const Item& item : m_items) {
-        if (auto* reason = qobject_cast<SymbolParagraph*>(item.widget))
+        if (auto* reason = qobject_cast<SymbolText*>(item.widget))
             texts << reason->text();
     }
     return texts;

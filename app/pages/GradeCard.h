@@ -12,7 +12,7 @@ class QAbstractButton;
 namespace rodad {
 
 class RodadModel;
-class SymbolParagraph;
+class SymbolText;
 
 // The grade the report will carry: badge and title of the final grade, the operator's
 // override, the reasons of the proposed grade and the links to what is still missing.

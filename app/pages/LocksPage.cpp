@@ -31,11 +31,11 @@ QWidget* LocksPage::buildPage()
     auto* items = new ItemListCard(m_model.snapshot()->locks);
     if (!m_model.snapshot()->locksRead()) {
         // Rows of unknown values alone would read as a machine without locks.
-        auto* notRead = new SymbolLabel(QStringLiteral("questionmark.circle.fill"),
+        auto* notRead = new SymbolText(QStringLiteral("questionmark.circle.fill"),
                                         QStringLiteral("Non rilevati: su questo sistema non è possibile leggere i "
                                                        "blocchi e gli account del Mac."),
                                         styleFont(TextStyle::body), statusColor(RodadStatus::unknown),
-                                        secondaryTextColor(items->palette()), items);
+                                        secondaryTextColor(items->palette()), SymbolText::Wrap::wrap, items);
         notRead->setObjectName(QStringLiteral("locksNotReadLabel"));
         items->contentLayout()->insertWidget(0, notRead);
     }
@@ -58,7 +58,7 @@ QWidget* LocksPage::buildPage()
     const QColor secondary = secondaryTextColor(palette());
     for (const auto& [symbol, text] : steps) {
         column->addWidget(
-            new SymbolLabel(QString::fromLatin1(symbol), text, styleFont(TextStyle::body), secondary, secondary));
+            new SymbolText(QString::fromLatin1(symbol), text, styleFont(TextStyle::body), secondary, secondary));
     }
     handOver->addLayout(column);
     auto* note = styledLabel(

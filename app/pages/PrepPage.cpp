@@ -8,7 +8,7 @@
 #include "app/components/Page.h"
 #include "app/pages/PageLabels.h"
 #include "app/pages/PrepRowView.h"
-#include "app/pages/SymbolParagraph.h"
+#include "app/components/SymbolText.h"
 #include "engine/RodadModel.h"
 
 #include <QHBoxLayout>
@@ -37,12 +37,12 @@ QWidget* PrepPage::buildHeaderCard()
 {
     auto* card = new Card;
     card->setObjectName(QStringLiteral("prepHeaderCard"));
-    auto* text = new SymbolParagraph(
+    auto* text = new SymbolText(
         QStringLiteral("info.circle.fill"),
         QStringLiteral("Tre passi li verifica Vexo Rodad leggendo il Mac: dopo averli fatti premi Analizza di nuovo. "
                        "Gli altri li spunti tu. L'inizializzazione va fatta per ultima, dopo aver creato il report, "
                        "perché cancella anche questa app."),
-        styleFont(TextStyle::body), brandAccent(), secondaryTextColor(palette()), card);
+        styleFont(TextStyle::body), brandAccent(), secondaryTextColor(palette()), SymbolText::Wrap::wrap, card);
     text->setSpacing(12);
     card->addWidget(text);
 

@@ -36,10 +36,11 @@ SignatureCard::SignatureCard(const RodadModel& model, QWidget* parent) : Card(pa
         return;
     }
     if (!model.appsChecked()) {
-        auto* notChecked = new SymbolLabel(
+        auto* notChecked = new SymbolText(
             QStringLiteral("questionmark.circle.fill"),
             QStringLiteral("Su questo sistema non è possibile verificare la firma delle app."),
-            styleFont(TextStyle::body), statusColor(RodadStatus::unknown), secondaryTextColor(palette()), this);
+            styleFont(TextStyle::body), statusColor(RodadStatus::unknown), secondaryTextColor(palette()),
+            SymbolText::Wrap::wrap, this);
         notChecked->setObjectName(QStringLiteral("appsNotCheckedLabel"));
         addWidget(notChecked);
         return;
@@ -47,9 +48,9 @@ SignatureCard::SignatureCard(const RodadModel& model, QWidget* parent) : Card(pa
     const std::vector<AppSignature> flagged = model.flaggedApps();
     if (flagged.empty()) {
         const QColor green = systemColor(SystemColor::green);
-        auto* allGood = new SymbolLabel(QStringLiteral("checkmark.seal.fill"),
+        auto* allGood = new SymbolText(QStringLiteral("checkmark.seal.fill"),
                                         QStringLiteral("Tutte le app sono firmate da Apple o da sviluppatori identificati."),
-                                        styleFont(TextStyle::body), green, green, this);
+                                        styleFont(TextStyle::body), green, green, SymbolText::Wrap::wrap, this);
         allGood->setObjectName(QStringLiteral("allSignedLabel"));
         addWidget(allGood);
         return;

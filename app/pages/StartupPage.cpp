@@ -44,11 +44,11 @@ QWidget* StartupPage::buildStartupCard()
     if (!m_model.snapshot()->startupItemsRead) {
         // No folder to read: say so instead of counting an empty list.
         card->addWidget(new CardTitle(QStringLiteral("Elementi all'avvio")));
-        auto* notRead = new SymbolLabel(QStringLiteral("questionmark.circle.fill"),
+        auto* notRead = new SymbolText(QStringLiteral("questionmark.circle.fill"),
                                         QStringLiteral("Su questo sistema non è possibile leggere i programmi che "
                                                        "partono da soli."),
                                         styleFont(TextStyle::body), statusColor(RodadStatus::unknown),
-                                        secondaryTextColor(card->palette()), card);
+                                        secondaryTextColor(card->palette()), SymbolText::Wrap::wrap, card);
         notRead->setObjectName(QStringLiteral("startupNotReadLabel"));
         card->addWidget(notRead);
         return card;

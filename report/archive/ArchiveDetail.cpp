@@ -98,19 +98,19 @@ QWidget* ArchiveDetail::makeContent(const ArchiveEntry& entry)
 
     if (!entry.failedTests.isEmpty()) {
         const QColor red = systemColor(SystemColor::red);
-        auto* failed = new SymbolLabel(QStringLiteral("xmark.octagon.fill"),
+        auto* failed = new SymbolText(QStringLiteral("xmark.octagon.fill"),
                                        QStringLiteral("Difetti: ") + entry.failedTests.join(QStringLiteral(", ")),
-                                       styleFont(TextStyle::callout), red, red, content);
+                                       styleFont(TextStyle::callout), red, red, SymbolText::Wrap::wrap, content);
         failed->setObjectName(QStringLiteral("failedTests"));
         column->addWidget(failed);
     }
     if (entry.pendingTests > 0 || entry.pendingChecks > 0) {
         const QColor orange = systemColor(SystemColor::orange);
-        auto* pending = new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"),
+        auto* pending = new SymbolText(QStringLiteral("exclamationmark.triangle.fill"),
                                         QStringLiteral("Verifica incompleta: %1 test e %2 voci estetiche non eseguiti")
                                             .arg(entry.pendingTests)
                                             .arg(entry.pendingChecks),
-                                        styleFont(TextStyle::callout), orange, orange, content);
+                                        styleFont(TextStyle::callout), orange, orange, SymbolText::Wrap::wrap, content);
         pending->setObjectName(QStringLiteral("pendingChecks"));
         column->addWidget(pending);
     }

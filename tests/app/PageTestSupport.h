@@ -4,6 +4,7 @@
 // and widgets found in it.
 
 #include "app/components/CardTitle.h"
+#include "app/components/SymbolText.h"
 #include "app/pages/SectionPages.h"
 #include "platform/Workspace.h"
 #include "support/QtPrint.h"
@@ -59,6 +60,8 @@ inline QStringList labelTexts(const QWidget* root)
     QStringList texts;
     for (QLabel* label : shown<QLabel>(root))
         texts << label->text();
+    for (SymbolText* line : shown<SymbolText>(root))
+        texts << line->text();
     return texts;
 }
 

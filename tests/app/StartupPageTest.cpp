@@ -260,7 +260,7 @@ TEST(StartupPage, WhatCannotBeCheckedHereShowsAsUnknown)
 
         // The unknown states carry the grey question mark of the unknown status.
         QStringList symbols;
-        for (SymbolLabel* line : shown<SymbolLabel>(shownPage.page)) {
+        for (SymbolText* line : shown<SymbolText>(shownPage.page)) {
             if (line->symbol() == QStringLiteral("questionmark.circle.fill")) {
                 EXPECT_EQ(line->symbolColour(), statusColor(RodadStatus::unknown));
                 symbols << line->symbol();

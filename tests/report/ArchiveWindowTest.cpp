@@ -1,6 +1,7 @@
 #include "ArchiveWindowFixture.h"
 
 #include "app/components/GradeBadge.h"
+#include "app/components/SymbolText.h"
 #include "platform/Dialogs.h"
 #include "platform/Workspace.h"
 #include "report/archive/ArchiveDetail.h"
@@ -260,8 +261,8 @@ TEST_F(ArchiveWindow, TheDetailShowsFactsDefectsMissingChecksAndTheMacsOtherRepo
         EXPECT_TRUE(shown.startsWith(QChar(0x2068)) && shown.endsWith(QChar(0x2069))) << column;
     }
     const auto text = [&](const char* name) {
-        const auto* label = view.detail()->findChild<QWidget*>(QString::fromLatin1(name));
-        return label ? label->findChild<QLabel*>()->text() : QStringLiteral("<none>");
+        const auto* line = view.detail()->findChild<SymbolText*>(QString::fromLatin1(name));
+        return line ? line->text() : QStringLiteral("<none>");
     };
     EXPECT_EQ(text("failedTests"), QStringLiteral("Difetti: Tastiera, Altoparlanti"));
     EXPECT_EQ(text("pendingChecks"), QStringLiteral("Verifica incompleta: 0 test e 3 voci estetiche non eseguiti"));

@@ -2,6 +2,7 @@
 
 #include "app/components/GradeBadge.h"
 #include "app/components/SegmentedPicker.h"
+#include "app/components/SymbolText.h"
 #include "app/pages/ElidedLabel.h"
 #include "app/pages/LinkButton.h"
 #include "engine/ModelFakes.h"
@@ -11,7 +12,6 @@
 #include "report/ReportPages.h"
 #include "report/ReportPreview.h"
 #include "report/ReportView.h"
-#include "report/ReportViewNote.h"
 #include "report/ShopProfile.h"
 #include "support/QtPrint.h"
 
@@ -115,8 +115,8 @@ TEST_F(ReportPageView, PendingNotesShowTheirCounts)
     model->setTests(tests);
     ReportView page(*model);
 
-    auto* testsNote = child<ReportViewNote>(page, "pendingTestsNote");
-    auto* checksNote = child<ReportViewNote>(page, "pendingChecksNote");
+    auto* testsNote = child<SymbolText>(page, "pendingTestsNote");
+    auto* checksNote = child<SymbolText>(page, "pendingChecksNote");
     ASSERT_TRUE(testsNote && checksNote);
     EXPECT_TRUE(shown(testsNote));
     EXPECT_FALSE(shown(checksNote));
@@ -140,13 +140,13 @@ TEST_F(ReportPageView, InANarrowWindowTheGradeControlsGetTheHeightTheirLinesNeed
     QCoreApplication::processEvents();
 
     auto* picker = page->findChild<SegmentedPicker*>(QStringLiteral("overridePicker"));
-    auto* tests = child<ReportViewNote>(*page, "pendingTestsNote");
-    auto* checks = child<ReportViewNote>(*page, "pendingChecksNote");
+    auto* tests = child<SymbolText>(*page, "pendingTestsNote");
+    auto* checks = child<SymbolText>(*page, "pendingChecksNote");
     ASSERT_TRUE(picker && tests && checks);
     ASSERT_TRUE(checks->isVisible());
     EXPECT_GE(checks->shownLines().size(), 2) << "the window is narrow enough to wrap";
     EXPECT_GE(picker->height(), picker->sizeHint().height());
-    for (const ReportViewNote* note : {tests, checks})
+    for (const SymbolText* note : {tests, checks})
         EXPECT_GE(note->height(), note->heightForWidth(note->width())) << note->text().toStdString();
     EXPECT_LE(picker->geometry().bottom(), tests->geometry().top());
     EXPECT_LE(tests->geometry().bottom(), checks->geometry().top());
@@ -223,7 +223,7 @@ TEST_F(ReportPageView, ReportDataFollowTheModelAndTheShopSettings)
     EXPECT_FALSE(shown(child<QWidget>(page, "archivedNote")));
     model->setLastArchived(QStringLiteral("Report X salvato anche nell'archivio."));
     EXPECT_TRUE(shown(child<QWidget>(page, "archivedNote")));
-    EXPECT_EQ(child<ReportViewNote>(page, "archivedNote")->text(), "Report X salvato anche nell'archivio.");
+    EXPECT_EQ(child<SymbolText>(page, "archivedNote")->text(), "Report X salvato anche nell'archivio.");
     EXPECT_FALSE(shown(child<QLabel>(page, "scanningNote")));
 }
 
