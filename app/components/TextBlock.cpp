@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTextOption>
 
@@ -27,20 +26,41 @@ constexpr double kTolerance = 0.01;
 constexpr int kShortParagraph = 1024;
 constexpr int kRulerColumns = 64;
 
+// Whether a run of text without spaces is a web or mail address ("https://…", "www.…",
+// "nome@dominio.it"), leading and trailing punctuation included.
+bool isAddress(QStringView word)
+{
+    const qsizetype scheme = word.indexOf(QLatin1String("://"));
+    if (scheme > 0 && word.at(scheme - 1).isLetterOrNumber())
+        return true;
+    qsizetype first = 0;
+    while (first < word.size() && !word.at(first).isLetterOrNumber())
+        ++first;
+    if (word.sliced(first).startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return true;
+    const qsizetype at = word.indexOf(QLatin1Char('@'));
+    return at > 0 && word.indexOf(QLatin1Char('.'), at + 2) > at + 1;
+}
+
 // Where web and mail addresses lie in the text. Line breaking would cut one after
 // "https://", at a slash or a hyphen, and half an address on each line reads as two.
+// One pass over the text, whatever it holds.
 std::vector<std::pair<int, int>> addressSpans(const QString& text)
 {
     std::vector<std::pair<int, int>> spans;
     if (!text.contains(QLatin1String("://")) && !text.contains(QLatin1String("www."), Qt::CaseInsensitive)
         && !text.contains(QLatin1Char('@')))
         return spans;
-    static const QRegularExpression address(
-        QStringLiteral(R"((?:\b[a-z][a-z0-9+.-]*://|\bwww\.)\S+|[^\s@]+@[^\s@]+\.[^\s@]+)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    for (auto found = address.globalMatch(text); found.hasNext();) {
-        const QRegularExpressionMatch match = found.next();
-        spans.emplace_back(int(match.capturedStart()), int(match.capturedEnd()));
+    int start = 0;
+    while (start < text.size()) {
+        while (start < text.size() && text.at(start).isSpace())
+            ++start;
+        int end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        if (end > start && isAddress(QStringView(text).sliced(start, end - start)))
+            spans.emplace_back(start, end);
+        start = end;
     }
     return spans;
 }
