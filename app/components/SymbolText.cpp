@@ -69,19 +69,21 @@ int SymbolText::textWidth(int width) const
     return std::max(0, width - textLeft());
 }
 
-int SymbolText::symbolTop() const
+double SymbolText::firstLineCentre() const
 {
     // The first line's box, as TextBlock places it: below the leading.
     const QFontMetricsF metrics(m_text.font());
-    const double lineCentre = std::max(0.0, std::ceil(metrics.leading())) + metrics.height() / 2;
-    return std::max(0, static_cast<int>(std::round(lineCentre - m_side / 2.0)));
+    return std::max(0.0, std::ceil(metrics.leading())) + metrics.height() / 2;
+}
+
+int SymbolText::symbolTop() const
+{
+    return std::max(0, static_cast<int>(std::round(firstLineCentre() - m_side / 2.0)));
 }
 
 int SymbolText::textTop() const
 {
-    const QFontMetricsF metrics(m_text.font());
-    const double lineCentre = std::max(0.0, std::ceil(metrics.leading())) + metrics.height() / 2;
-    return std::max(0, static_cast<int>(std::round(m_side / 2.0 - lineCentre)));
+    return std::max(0, static_cast<int>(std::round(m_side / 2.0 - firstLineCentre())));
 }
 
 int SymbolText::heightForWidth(int width) const

@@ -54,6 +54,8 @@ protected:
 private:
     int textLeft() const;
     int textWidth(int width) const;
+    // From the top of the text to the middle of its first line.
+    double firstLineCentre() const;
     // The symbol centred on the first line; when it is taller than the line, the text
     // moves down instead of the symbol sticking out above the row.
     int symbolTop() const;
