@@ -5,9 +5,9 @@
 #include "BenchApplication.h"
 #include "functional_devices/AudioServerRecipe.h"
 #include "app/components/CapsuleButton.h"
-#include "functional/audio/LevelProbe.h"
+#include "plugins/media/LevelProbe.h"
 #include "functional/audio/SpeakerTestView.h"
-#include "functional/audio/ToneSource.h"
+#include "plugins/media/ToneSource.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,9 @@
 // Cold start of the program against a bare Qt window (bench/firstframe), each in a fresh
 // process with the same probe loaded into it: time from spawning the process to its first
-// painted and flushed frame, and the resident memory once it has been idle for half a second.
+// painted and flushed frame, the shared objects mapped at that frame (the probe included),
+// and the resident memory once it has been idle for half a second. RODAD_COLD_START_BEFORE
+// may name an earlier build of the program, started alongside so that before and after
+// are measured in one run; the counters carry the load average at the start.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +36,32 @@ long long monotonicNanoseconds()
 struct Sample {
     double seconds;
     double residentMegabytes;
+    double libraries;
+};
+
+double loadAverage()
+{
+    double minute = -1;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &minute) != 1)
+            minute = -1;
+        std::fclose(file);
+    }
+    return minute;
+}
+
+// The running sums of one program over the iterations.
+struct Totals {
+    double seconds = 0;
+    double megabytes = 0;
+    double libraries = 0;
+
+    void add(const Sample& sample)
+    {
+        seconds += sample.seconds;
+        megabytes += sample.residentMegabytes;
+        libraries += sample.libraries;
+    }
 };
 
 std::optional<Sample> spawnChild(const char* program, const QString& home)
@@ -87,11 +117,12 @@ std::optional<Sample> spawnChild(const char* program, const QString& home)
     waitpid(child, &status, 0);
     long long paintedAt = 0;
     long resident = 0;
+    long long libraries = 0;
     const size_t result = output.find("RESULT ");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || result == std::string::npos
-        || std::sscanf(output.c_str() + result, "RESULT %lld %ld", &paintedAt, &resident) != 2)
+        || std::sscanf(output.c_str() + result, "RESULT %lld %ld %lld", &paintedAt, &resident, &libraries) != 3)
         return std::nullopt;
-    return Sample{double(paintedAt - start) / 1e9, double(resident) / 1024.0};
+    return Sample{double(paintedAt - start) / 1e9, double(resident) / 1024.0, double(libraries)};
 }
 
 // Program and bare window alternate, the first of each pair changing every iteration, so
@@ -107,35 +138,50 @@ void coldStart(benchmark::State& state, bool accepted)
             return;
         }
     }
-    double shellTotal = 0, bareTotal = 0, shellMemory = 0, bareMemory = 0;
+    const char* before = std::getenv("RODAD_COLD_START_BEFORE");
+    const double load = loadAverage();
+    Totals shellTotals, bareTotals, beforeTotals;
     int runs = 0;
     for (auto _ : state) {
-        std::optional<Sample> bare, shell;
+        std::optional<Sample> bare, shell, earlier;
         if (runs % 2 == 0) {
             bare = spawnChild(RODAD_BARE_WINDOW, home.path());
             shell = spawnChild(RODAD_PROGRAM, home.path());
+            if (before)
+                earlier = spawnChild(before, home.path());
         } else {
+            if (before)
+                earlier = spawnChild(before, home.path());
             shell = spawnChild(RODAD_PROGRAM, home.path());
             bare = spawnChild(RODAD_BARE_WINDOW, home.path());
         }
-        if (!bare || !shell) {
+        if (!bare || !shell || (before && !earlier)) {
             state.SkipWithError("a program did not paint its window");
             return;
         }
         state.SetIterationTime(shell->seconds);
-        shellTotal += shell->seconds;
-        bareTotal += bare->seconds;
-        shellMemory += shell->residentMegabytes;
-        bareMemory += bare->residentMegabytes;
+        shellTotals.add(*shell);
+        bareTotals.add(*bare);
+        if (earlier)
+            beforeTotals.add(*earlier);
         ++runs;
     }
     if (runs == 0)
         return;
-    state.counters["shell_first_paint_ms"] = 1000 * shellTotal / runs;
-    state.counters["bare_first_paint_ms"] = 1000 * bareTotal / runs;
-    state.counters["ratio_to_bare"] = shellTotal / bareTotal;
-    state.counters["shell_idle_MB"] = shellMemory / runs;
-    state.counters["bare_idle_MB"] = bareMemory / runs;
+    state.counters["shell_first_paint_ms"] = 1000 * shellTotals.seconds / runs;
+    state.counters["bare_first_paint_ms"] = 1000 * bareTotals.seconds / runs;
+    state.counters["ratio_to_bare"] = shellTotals.seconds / bareTotals.seconds;
+    state.counters["shell_idle_MB"] = shellTotals.megabytes / runs;
+    state.counters["bare_idle_MB"] = bareTotals.megabytes / runs;
+    state.counters["shell_libraries"] = shellTotals.libraries / runs;
+    state.counters["bare_libraries"] = bareTotals.libraries / runs;
+    if (before) {
+        state.counters["before_first_paint_ms"] = 1000 * beforeTotals.seconds / runs;
+        state.counters["before_ratio_to_bare"] = beforeTotals.seconds / bareTotals.seconds;
+        state.counters["before_idle_MB"] = beforeTotals.megabytes / runs;
+        state.counters["before_libraries"] = beforeTotals.libraries / runs;
+    }
+    state.counters["load_average"] = load;
 }
 
 void BM_ColdStartFirstRun(benchmark::State& state)

@@ -1,10 +1,12 @@
 // Loaded into a program with LD_PRELOAD: writes the moment its first frame has been painted
-// and flushed (CLOCK_MONOTONIC, nanoseconds) and its resident size half a second later to
-// the descriptor named by RODAD_FIRST_FRAME_FD, then ends the program. The same probe goes
+// and flushed (CLOCK_MONOTONIC, nanoseconds), its resident size half a second later and the
+// number of shared objects mapped at the first frame to the descriptor named by
+// RODAD_FIRST_FRAME_FD, one "LIBRARY <path>" line for each of those, then ends the program. The same probe goes
 // into the application and into the bare window it is compared with.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QSet>
 #include <QTimer>
 
 #include <cstdio>
@@ -33,6 +35,27 @@ long residentKilobytes()
     return -1;
 }
 
+// Every shared object with a mapping in the process, this probe included, once each.
+QByteArrayList mappedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QByteArrayList libraries;
+    QSet<QByteArray> seen;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path < 0)
+            continue;
+        const QByteArray file = line.mid(path);
+        if (file.contains(".so") && !seen.contains(file)) {
+            seen.insert(file);
+            libraries << file;
+        }
+    }
+    return libraries;
+}
+
 class FirstFrame final : public QObject {
 public:
     explicit FirstFrame(int fd) : m_fd(fd) {}
@@ -47,6 +70,7 @@ protected:
                 this,
                 [this] {
                     const long long paintedAt = monotonicNanoseconds();
+                    m_libraries = mappedLibraries();
                     QTimer::singleShot(500, this, [this, paintedAt] { report(paintedAt); });
                 },
                 Qt::QueuedConnection);
@@ -57,16 +81,25 @@ protected:
 private:
     void report(long long paintedAt)
     {
-        char line[64];
-        const int length = std::snprintf(line, sizeof line, "RESULT %lld %ld\n", paintedAt, residentKilobytes());
-        if (length > 0)
-            (void)::write(m_fd, line, size_t(length));
+        char line[96];
+        const int length = std::snprintf(line, sizeof line, "RESULT %lld %ld %lld\n", paintedAt, residentKilobytes(),
+                                         static_cast<long long>(m_libraries.size()));
+        QByteArray text(line, length > 0 ? length : 0);
+        for (const QByteArray& library : m_libraries)
+            text += "LIBRARY " + library + '\n';
+        for (qsizetype written = 0; written < text.size();) {
+            const ssize_t got = ::write(m_fd, text.constData() + written, size_t(text.size() - written));
+            if (got <= 0)
+                break;
+            written += got;
+        }
         // Ends here: a first-run sheet would refuse a normal quit.
         std::_Exit(0);
     }
 
     int m_fd;
     bool m_seen = false;
+    QByteArrayList m_libraries;
 };
 
 void installProbe()

@@ -58,7 +58,6 @@ public:
     virtual void after(int milliseconds, std::function<void()> action) = 0;
 };
 
-std::unique_ptr<MicDevices> makeQtMicDevices();
 std::unique_ptr<MicClock> makeQtMicClock();
 
 } // namespace rodad

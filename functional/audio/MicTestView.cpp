@@ -7,6 +7,7 @@
 #include "app/components/CapsuleButton.h"
 #include "functional/audio/LevelMeter.h"
 #include "functional/audio/MicTester.h"
+#include "functional/media/MediaModule.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -83,6 +84,7 @@ MicTestView::MicTestView(MicTester* tester, QWidget* parent)
                             systemColor(SystemColor::orange));
     m_failed = messageLabel(QStringLiteral("Non è stato possibile registrare. Il microfono potrebbe non funzionare."),
                             systemColor(SystemColor::red));
+    m_unavailable = messageLabel(mediaUnavailableText(), systemColor(SystemColor::red));
     m_record = new CapsuleButton(QStringLiteral("Registra 4 secondi"), CapsuleButton::Style::prominent,
                                  CapsuleButton::Size::large);
     m_record->setAccessibleName(m_record->text());
@@ -93,7 +95,7 @@ MicTestView::MicTestView(MicTester* tester, QWidget* parent)
     for (QWidget* item : {m_recording, m_playing, static_cast<QWidget*>(m_record)})
         column->addWidget(item, 0, Qt::AlignHCenter);
     // Texts that may wrap take the full width and centre their lines.
-    for (QLabel* text : {m_denied, m_failed, m_verdict})
+    for (QLabel* text : {m_denied, m_failed, m_unavailable, m_verdict})
         column->addWidget(text);
 
     connect(m_tester, &MicTester::changed, this, &MicTestView::refresh);
@@ -121,6 +123,7 @@ void MicTestView::refresh()
     m_playing->setVisible(phase == Phase::playing);
     m_denied->setVisible(phase == Phase::denied);
     m_failed->setVisible(phase == Phase::failed);
+    m_unavailable->setVisible(phase == Phase::unavailable);
     m_record->setVisible(phase == Phase::idle);
 
     const double peak = m_tester->peak();

@@ -35,6 +35,7 @@ private:
     QWidget* m_playing;
     QLabel* m_denied;
     QLabel* m_failed;
+    QLabel* m_unavailable;
     CapsuleButton* m_record;
     QLabel* m_verdict;
 };

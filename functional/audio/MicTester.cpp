@@ -1,6 +1,7 @@
 #include "functional/audio/MicTester.h"
 
 #include "functional/audio/MicDevices.h"
+#include "functional/media/MediaModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ double micLevel(double averagePowerDbfs)
     return std::clamp((averagePowerDbfs - kMeterFloorDb) / -kMeterFloorDb, 0.0, 1.0);
 }
 
-MicTester::MicTester(QObject* parent) : MicTester(makeQtMicDevices(), makeQtMicClock(), parent)
+MicTester::MicTester(QObject* parent) : MicTester(makeMediaMicDevices(), makeQtMicClock(), parent)
 {
 }
 
@@ -41,6 +42,10 @@ MicTester::MicTester(std::unique_ptr<MicDevices> devices, std::unique_ptr<MicClo
 {
     if (m_folder.isValid())
         m_path = m_folder.filePath(QStringLiteral("vexocheck-microfono.m4a"));
+    if (!m_devices) {
+        m_phase = Phase::unavailable;
+        return;
+    }
     const QString name = m_devices->inputName();
     m_deviceName = name.isEmpty() ? missingDeviceText() : name;
 }
@@ -54,7 +59,7 @@ void MicTester::permissionResult(bool granted)
 {
     QPointer<MicTester> tester(this);
     QMetaObject::invokeMethod(this, [tester, granted] {
-        if (!tester)
+        if (!tester || !tester->m_devices)
             return;
         if (granted) {
             tester->record();
@@ -67,6 +72,8 @@ void MicTester::permissionResult(bool granted)
 
 void MicTester::record()
 {
+    if (!m_devices)
+        return;
     stopAll();
     // Nothing to record from, or no private folder: the recorder is never started.
     std::unique_ptr<MicRecording> recorder = m_path.isEmpty() ? nullptr : m_devices->makeRecording(m_path);
@@ -104,6 +111,8 @@ void MicTester::tick()
 
 void MicTester::playBack()
 {
+    if (!m_devices)
+        return;
     std::unique_ptr<MicPlayback> player = m_devices->makePlayback(m_path);
     if (!player) {
         fail();

@@ -19,11 +19,12 @@ double micLevel(double averagePowerDbfs);
 
 // Records four seconds from the default input while metering it, plays the file back,
 // then returns to idle; the view shows a verdict from the peak level. The file lives in
-// a private folder of its own and is deleted by cleanup().
+// a private folder of its own and is deleted by cleanup(). Without devices (the media
+// module did not load) the test is unavailable and never records.
 class MicTester : public QObject {
     Q_OBJECT
 public:
-    enum class Phase { idle, recording, playing, denied, failed };
+    enum class Phase { idle, recording, playing, denied, failed, unavailable };
 
     static constexpr int kRecordingMilliseconds = 4000;
     static constexpr int kMeterMilliseconds = 50;

@@ -1,12 +1,15 @@
 #include "functional/audio/SpeakerTestView.h"
 
 #include "app/brand/BrandPalette.h"
+#include "app/brand/SystemColors.h"
 #include "app/components/CapsuleButton.h"
 #include "app/components/SegmentedPicker.h"
-#include "functional/audio/ToneGenerator.h"
+#include "functional/audio/TonePlayer.h"
+#include "functional/media/MediaModule.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace rodad {
@@ -38,7 +41,12 @@ constexpr int kPickerMaxWidth = 420;
 
 } // namespace
 
-SpeakerTestView::SpeakerTestView(QWidget* parent) : QWidget(parent), m_generator(new ToneGenerator(this))
+SpeakerTestView::SpeakerTestView(QWidget* parent) : SpeakerTestView(makeTonePlayer(), parent)
+{
+}
+
+SpeakerTestView::SpeakerTestView(std::unique_ptr<TonePlayer> player, QWidget* parent)
+    : QWidget(parent), m_player(std::move(player))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 10, 0, 10);
@@ -73,25 +81,40 @@ SpeakerTestView::SpeakerTestView(QWidget* parent) : QWidget(parent), m_generator
     row->addStretch();
     column->addLayout(row);
 
+    if (!m_player) {
+        auto* unavailable = new QLabel(mediaUnavailableText());
+        unavailable->setWordWrap(true);
+        unavailable->setAlignment(Qt::AlignHCenter);
+        unavailable->setAccessibleName(unavailable->text());
+        QPalette colours = unavailable->palette();
+        colours.setColor(QPalette::WindowText, systemColor(SystemColor::red));
+        unavailable->setPalette(colours);
+        column->addWidget(unavailable);
+        m_picker->setEnabled(false);
+        for (CapsuleButton* button : m_channels)
+            button->setEnabled(false);
+    }
     refreshButtons();
 }
 
 SpeakerTestView::~SpeakerTestView()
 {
-    m_generator->stop();
+    if (m_player)
+        m_player->stop();
 }
 
 void SpeakerTestView::showEvent(QShowEvent* event)
 {
-    m_generator->setFrequency(m_frequency);
+    if (m_player)
+        m_player->setFrequency(m_frequency);
     QWidget::showEvent(event);
 }
 
 void SpeakerTestView::hideEvent(QHideEvent* event)
 {
     // A minimised window hides spontaneously; only the sheet going away silences the tone.
-    if (!event->spontaneous())
-        m_generator->stop();
+    if (!event->spontaneous() && m_player)
+        m_player->stop();
     QWidget::hideEvent(event);
 }
 
@@ -100,20 +123,24 @@ void SpeakerTestView::choosePitch(int row)
     if (row < 0 || row >= static_cast<int>(kTones.size()))
         return;
     m_frequency = kTones[static_cast<size_t>(row)].hertz;
-    m_generator->setFrequency(m_frequency);
+    if (m_player)
+        m_player->setFrequency(m_frequency);
 }
 
 void SpeakerTestView::playChannel(int button)
 {
+    if (!m_player)
+        return;
     const ChannelChoice& channel = kChannels[static_cast<size_t>(button)];
-    m_generator->play(channel.pan);
+    m_player->play(channel.pan);
     m_playing = QString::fromUtf8(channel.label);
     refreshButtons();
 }
 
 void SpeakerTestView::stop()
 {
-    m_generator->stop();
+    if (m_player)
+        m_player->stop();
     m_playing.reset();
     refreshButtons();
 }

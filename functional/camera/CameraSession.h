@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-class QMediaCaptureSession;
+class QWidget;
 
 namespace rodad {
 
@@ -22,13 +22,12 @@ public:
     // Queued: they never block the caller and run in the order asked.
     virtual void start() = 0;
     virtual void stop() = 0;
-    // The session the preview shows; null for a session without pictures.
-    virtual QMediaCaptureSession* captureSession() = 0;
+    // A new widget showing the session's live picture, owned by the caller; null for a
+    // session without pictures.
+    virtual QWidget* makePreview() = 0;
 
     // Called when the camera fails after it was attached (busy, unplugged).
     std::function<void()> onFailure;
 };
-
-std::unique_ptr<CameraSession> makeQtCameraSession();
 
 } // namespace rodad

@@ -4,15 +4,14 @@
 #include "app/components/ProgressSpinner.h"
 #include "functional/camera/CameraSession.h"
 #include "functional/camera/CameraTester.h"
+#include "functional/media/MediaModule.h"
 
 #include <QHideEvent>
 #include <QLabel>
-#include <QMediaCaptureSession>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 namespace rodad {
 
@@ -96,6 +95,9 @@ CameraTestView::CameraTestView(CameraTester* tester, QWidget* parent)
                                         "altro programma."));
     m_failed->setContentsMargins(kStandardMargin, kStandardMargin, kStandardMargin, kStandardMargin);
     m_front->addWidget(m_failed);
+    m_unavailable = whiteText(mediaUnavailableText());
+    m_unavailable->setContentsMargins(kStandardMargin, kStandardMargin, kStandardMargin, kStandardMargin);
+    m_front->addWidget(m_unavailable);
     column->addWidget(m_area);
 
     m_device = new QLabel;
@@ -142,16 +144,15 @@ void CameraTestView::refresh()
         }
         if (!m_video) {
             // Made once, on the first start: the session keeps showing into it.
-            m_video = new QVideoWidget;
-            m_video->setAspectRatioMode(Qt::KeepAspectRatio);
+            m_video = m_tester->session().makePreview();
+            if (!m_video)
+                m_video = new QWidget;
             QPalette colours = m_video->palette();
             colours.setColor(QPalette::Window, Qt::black);
             m_video->setPalette(colours);
             m_video->setAutoFillBackground(true);
             m_video->setAccessibleName(m_tester->deviceName());
             m_front->addWidget(m_video);
-            if (QMediaCaptureSession* session = m_tester->session().captureSession())
-                session->setVideoOutput(m_video);
         }
         m_front->setCurrentWidget(m_video);
         break;
@@ -160,6 +161,9 @@ void CameraTestView::refresh()
         break;
     case Phase::missing:
         m_front->setCurrentWidget(m_missing);
+        break;
+    case Phase::unavailable:
+        m_front->setCurrentWidget(m_unavailable);
         break;
     }
     const QString name = m_tester->deviceName();

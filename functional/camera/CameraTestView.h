@@ -4,7 +4,6 @@
 
 class QLabel;
 class QStackedLayout;
-class QVideoWidget;
 
 namespace rodad {
 
@@ -35,10 +34,11 @@ private:
     QWidget* m_area;
     QStackedLayout* m_front;
     ProgressSpinner* m_spinner;
-    QVideoWidget* m_video = nullptr;
+    QWidget* m_video = nullptr;
     QLabel* m_denied;
     QLabel* m_missing;
     QLabel* m_failed;
+    QLabel* m_unavailable;
     QLabel* m_device;
 };
 

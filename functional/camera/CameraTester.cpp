@@ -1,19 +1,24 @@
 #include "functional/camera/CameraTester.h"
 
 #include "functional/camera/CameraSession.h"
+#include "functional/media/MediaModule.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
 namespace rodad {
 
-CameraTester::CameraTester(QObject* parent) : CameraTester(makeQtCameraSession(), parent)
+CameraTester::CameraTester(QObject* parent) : CameraTester(makeMediaCameraSession(), parent)
 {
 }
 
 CameraTester::CameraTester(std::unique_ptr<CameraSession> session, QObject* parent)
     : QObject(parent), m_session(std::move(session))
 {
+    if (!m_session) {
+        m_phase = Phase::unavailable;
+        return;
+    }
     m_session->onFailure = [this] {
         // The camera was found and attached, so it is not missing: the test stays
         // running and says the picture is gone.
@@ -25,14 +30,15 @@ CameraTester::CameraTester(std::unique_ptr<CameraSession> session, QObject* pare
 
 CameraTester::~CameraTester()
 {
-    m_session->onFailure = nullptr;
+    if (m_session)
+        m_session->onFailure = nullptr;
 }
 
 void CameraTester::permissionResult(bool granted)
 {
     QPointer<CameraTester> tester(this);
     QMetaObject::invokeMethod(this, [tester, granted] {
-        if (!tester)
+        if (!tester || !tester->m_session)
             return;
         if (granted)
             tester->start();
@@ -43,6 +49,8 @@ void CameraTester::permissionResult(bool granted)
 
 void CameraTester::start()
 {
+    if (!m_session)
+        return;
     if (m_configured) {
         m_failed = false;
         m_session->start();
@@ -62,7 +70,8 @@ void CameraTester::start()
 
 void CameraTester::stop()
 {
-    m_session->stop();
+    if (m_session)
+        m_session->stop();
 }
 
 void CameraTester::setPhase(Phase phase)

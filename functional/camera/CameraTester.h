@@ -12,11 +12,11 @@ class CameraSession;
 // Shows the default camera's live picture: configures the session once with the camera,
 // then starts and stops it. No camera, or one that cannot be attached, is missing; a
 // camera that fails once running stays running, marked as failed until it is started
-// again.
+// again. Without a session (the media module did not load) the test is unavailable.
 class CameraTester : public QObject {
     Q_OBJECT
 public:
-    enum class Phase { idle, running, denied, missing };
+    enum class Phase { idle, running, denied, missing, unavailable };
 
     explicit CameraTester(QObject* parent = nullptr);
     explicit CameraTester(std::unique_ptr<CameraSession> session, QObject* parent = nullptr);
@@ -27,6 +27,7 @@ public:
     bool isConfigured() const { return m_configured; }
     // The running camera stopped giving pictures (busy in another program, unplugged).
     bool hasFailed() const { return m_failed; }
+    // Only while the phase is not unavailable.
     CameraSession& session() const { return *m_session; }
 
     // The answer of the permission request, from any thread; handled on the tester's thread.

@@ -34,7 +34,7 @@ public:
     }
     void start() override { m_calls.push_back(QStringLiteral("start")); }
     void stop() override { m_calls.push_back(QStringLiteral("stop")); }
-    QMediaCaptureSession* captureSession() override { return nullptr; }
+    QWidget* makePreview() override { return nullptr; }
 
     std::optional<QString> name = QStringLiteral("FaceTime HD Camera");
     bool attaches = true;

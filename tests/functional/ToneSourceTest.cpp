@@ -1,5 +1,5 @@
-#include "functional/audio/ToneGenerator.h"
-#include "functional/audio/ToneSource.h"
+#include "plugins/media/ToneSource.h"
+#include "plugins/media/ToneGenerator.h"
 
 #include <QAudioFormat>
 

@@ -5,9 +5,11 @@
 #include "app/components/CapsuleButton.h"
 #include "app/components/SegmentedPicker.h"
 #include "functional/audio/SpeakerTestView.h"
-#include "functional/audio/ToneGenerator.h"
+#include "functional/audio/TonePlayer.h"
+#include "plugins/media/ToneGenerator.h"
 
 #include <QAudioSink>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -90,8 +92,17 @@ protected:
         return heard;
     }
 
-    SpeakerTestView view;
+    // The generator is made here, not by the media module, so the test can watch its sink.
+    std::unique_ptr<ToneGenerator> made = std::make_unique<ToneGenerator>();
+    ToneGenerator& generator = *made;
+    SpeakerTestView view{std::move(made)};
 };
+
+bool mediaModuleMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/librodad-media.so");
+}
 
 } // namespace
 
@@ -115,7 +126,6 @@ TEST_F(SpeakerTestOnPrivateServer, RightMovesTheToneWithoutRestartingTheStream)
 {
     press(QStringLiteral("Sinistra"));
     ASSERT_TRUE(hearOnlyOn(0));
-    const ToneGenerator& generator = view.generator();
     const QAudioSink* sink = &generator.sink();
     ASSERT_EQ(generator.streamsStarted(), 1);
     std::vector<QAudio::State> states;
@@ -154,8 +164,8 @@ TEST_F(SpeakerTestOnPrivateServer, PitchChangeIsHeardOnTheSameSideWithoutRestart
     const std::vector<float> heard = nextHalfSecond();
     EXPECT_NEAR(measure(channelOf(heard, 0), kRate).frequency, 2000, 5);
     EXPECT_LT(measure(channelOf(heard, 1), kRate).peak, 0.001);
-    EXPECT_EQ(view.generator().frequency(), 2000);
-    EXPECT_EQ(view.generator().streamsStarted(), 1);
+    EXPECT_EQ(generator.frequency(), 2000);
+    EXPECT_EQ(generator.streamsStarted(), 1);
     EXPECT_EQ(view.playing(), QStringLiteral("Sinistra"));
 }
 
@@ -167,7 +177,7 @@ TEST_F(SpeakerTestOnPrivateServer, StopAndClosingSilenceTheTone)
         return measure(channelOf(heard, 0), kRate).peak > 0.1 && measure(channelOf(heard, 1), kRate).peak > 0.1;
     }));
     press(QStringLiteral("Stop"));
-    EXPECT_FALSE(view.generator().isPlaying());
+    EXPECT_FALSE(generator.isPlaying());
     EXPECT_FALSE(view.playing().has_value());
     EXPECT_FALSE(button(view, QStringLiteral("Stop"))->isEnabled());
     // What was already on its way may still be heard; then it is silent and stays so.
@@ -175,11 +185,27 @@ TEST_F(SpeakerTestOnPrivateServer, StopAndClosingSilenceTheTone)
     EXPECT_LT(measure(nextHalfSecond(), kRate).peak, 0.001);
 
     // A view deleted while it plays (the sheet closing) leaves nothing playing.
-    auto* second = new SpeakerTestView;
+    auto* second = new SpeakerTestView(std::make_unique<ToneGenerator>());
     second->show();
     button(*second, QStringLiteral("Destra"))->click();
     ASSERT_TRUE(hearOnlyOn(1));
     delete second;
     ASSERT_TRUE(hearSilence());
     EXPECT_LT(measure(nextHalfSecond(), kRate).peak, 0.001);
+}
+
+TEST_F(SpeakerTestOnPrivateServer, MediaModuleLoadsWithTheFirstSpeakerTestAndPlaysTheTone)
+{
+    EXPECT_FALSE(mediaModuleMapped());
+    SpeakerTestView opened;
+    EXPECT_TRUE(mediaModuleMapped());
+    ASSERT_NE(opened.player(), nullptr);
+    opened.show();
+    CapsuleButton* right = button(opened, QStringLiteral("Destra"));
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(right->isEnabled());
+    right->click();
+    ASSERT_TRUE(hearOnlyOn(1));
+    EXPECT_NEAR(measure(channelOf(nextHalfSecond(), 1), kRate).frequency, 440, 2);
+    EXPECT_EQ(opened.player()->streamsStarted(), 1);
 }

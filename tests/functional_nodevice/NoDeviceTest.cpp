@@ -2,7 +2,7 @@
 #include "functional/audio/MicTestView.h"
 #include "functional/audio/MicTester.h"
 #include "functional/audio/SpeakerTestView.h"
-#include "functional/audio/ToneGenerator.h"
+#include "functional/audio/TonePlayer.h"
 #include "functional/camera/CameraTestView.h"
 #include "functional/camera/CameraTester.h"
 
@@ -104,11 +104,12 @@ TEST(SpeakersWithoutDevice, ChannelButtonStillMarksThePlayingSideAndStopEndsIt)
     }
     ASSERT_NE(left, nullptr);
     ASSERT_NE(stop, nullptr);
+    ASSERT_NE(view.player(), nullptr);
     left->click();
     settle();
     EXPECT_EQ(view.playing(), QStringLiteral("Sinistra"));
-    EXPECT_EQ(view.generator().sampleRate(), 48000);
+    EXPECT_EQ(view.player()->sampleRate(), 48000);
     stop->click();
-    EXPECT_FALSE(view.generator().isPlaying());
+    EXPECT_FALSE(view.player()->isPlaying());
     EXPECT_FALSE(stop->isEnabled());
 }

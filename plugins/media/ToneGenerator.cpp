@@ -1,6 +1,6 @@
-#include "functional/audio/ToneGenerator.h"
+#include "plugins/media/ToneGenerator.h"
 
-#include "functional/audio/ToneSource.h"
+#include "plugins/media/ToneSource.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>

@@ -1,6 +1,8 @@
 // This machine's microphone test devices: a GStreamer recorder and Qt Multimedia's player
 // on the desktop's audio server.
-#include "functional/audio/GstMicRecording.h"
+#include "plugins/media/GstMicRecording.h"
+#include "plugins/media/MediaParts.h"
+
 #include "functional/audio/MicDevices.h"
 
 #include <QAudioDevice>
@@ -110,52 +112,11 @@ public:
     }
 };
 
-class QtMicClock final : public MicClock {
-public:
-    QtMicClock()
-    {
-        m_after.setSingleShot(true);
-        QObject::connect(&m_repeating, &QTimer::timeout, &m_repeating, [this] {
-            if (m_repeatingAction)
-                m_repeatingAction();
-        });
-        QObject::connect(&m_after, &QTimer::timeout, &m_after, [this] {
-            if (m_afterAction)
-                m_afterAction();
-        });
-    }
-
-    void startRepeating(int milliseconds, std::function<void()> action) override
-    {
-        m_repeatingAction = std::move(action);
-        m_repeating.start(milliseconds);
-    }
-
-    void stopRepeating() override { m_repeating.stop(); }
-
-    void after(int milliseconds, std::function<void()> action) override
-    {
-        m_afterAction = std::move(action);
-        m_after.start(milliseconds);
-    }
-
-private:
-    QTimer m_repeating;
-    QTimer m_after;
-    std::function<void()> m_repeatingAction;
-    std::function<void()> m_afterAction;
-};
-
 } // namespace
 
 std::unique_ptr<MicDevices> makeQtMicDevices()
 {
     return std::make_unique<QtMicDevices>();
-}
-
-std::unique_ptr<MicClock> makeQtMicClock()
-{
-    return std::make_unique<QtMicClock>();
 }
 
 } // namespace rodad

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "functional/audio/TonePlayer.h"
+
 #include <QAudioDevice>
 #include <QObject>
 
@@ -15,30 +17,25 @@ class ToneSource;
 // The rate a tone renders at on a device: the device's own, or 48000 Hz when it reports none.
 double toneSampleRate(const QAudioFormat& deviceFormat);
 
-// A steady sine on the default audio output, panned between the two speakers. The sink
-// pulls its samples from a ToneSource; changing the pan or the pitch while it plays
-// never restarts the stream. Deleting the generator silences it.
-class ToneGenerator : public QObject {
+// The tone player on Qt Multimedia: the sink pulls its samples from a ToneSource.
+class ToneGenerator : public QObject, public TonePlayer {
     Q_OBJECT
 public:
     explicit ToneGenerator(QObject* parent = nullptr);
     ToneGenerator(const QAudioDevice& device, QObject* parent);
     ~ToneGenerator() override;
 
-    double sampleRate() const;
-    double frequency() const;
-    void setFrequency(double hertz);
-
-    // Sets the pan (−1 left only, 0 both, +1 right only) and starts the sink when it is
-    // not running; a sink that cannot start is ignored.
-    void play(float pan);
-    void stop();
-    bool isPlaying() const;
+    double sampleRate() const override;
+    double frequency() const override;
+    void setFrequency(double hertz) override;
+    void play(float pan) override;
+    void stop() override;
+    bool isPlaying() const override;
 
     // The one sink and the number of times it was started: a pan or pitch change must
     // leave both alone, which an underrun on a busy machine cannot fake.
     const QAudioSink& sink() const { return *m_sink; }
-    int streamsStarted() const { return m_streamsStarted; }
+    int streamsStarted() const override { return m_streamsStarted; }
 
 private:
     std::unique_ptr<ToneSource> m_source;

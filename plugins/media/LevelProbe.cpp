@@ -1,4 +1,4 @@
-#include "functional/audio/LevelProbe.h"
+#include "plugins/media/LevelProbe.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // GStreamer first: its headers use names that Qt's keywords would replace.
 #include <gst/gst.h>
 
-#include "functional/audio/GstMicRecording.h"
+#include "plugins/media/GstMicRecording.h"
 
-#include "functional/audio/LevelProbe.h"
+#include "plugins/media/LevelProbe.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>

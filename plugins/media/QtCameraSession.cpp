@@ -1,11 +1,13 @@
 // The camera test's session on this machine: Qt Multimedia on the V4L2 cameras.
 #include "functional/camera/CameraSession.h"
+#include "plugins/media/MediaParts.h"
 
 #include <QCamera>
 #include <QCameraDevice>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMetaObject>
+#include <QVideoWidget>
 
 namespace rodad {
 
@@ -63,7 +65,13 @@ public:
             QMetaObject::invokeMethod(m_camera.get(), &QCamera::stop, Qt::QueuedConnection);
     }
 
-    QMediaCaptureSession* captureSession() override { return &m_session; }
+    QWidget* makePreview() override
+    {
+        auto* video = new QVideoWidget;
+        video->setAspectRatioMode(Qt::KeepAspectRatio);
+        m_session.setVideoOutput(video);
+        return video;
+    }
 
 private:
     QMediaCaptureSession m_session;

@@ -1,4 +1,4 @@
-#include "functional/audio/ToneSource.h"
+#include "plugins/media/ToneSource.h"
 
 #include <algorithm>
 #include <cmath>

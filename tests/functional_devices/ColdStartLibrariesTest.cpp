@@ -1,0 +1,75 @@
+// The program's first window loads none of the media libraries: they come with the media
+// module at the first speaker, microphone or camera test.
+#include <QByteArrayList>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct FirstFrame {
+    bool painted = false;
+    QStringList libraries;
+    QString log;
+};
+
+// Starts the program with a throw-away home, lets the first-frame probe list what is
+// mapped once its window has been painted, and reads the list back.
+FirstFrame startToFirstFrame()
+{
+    FirstFrame frame;
+    QTemporaryDir home;
+    if (!home.isValid())
+        return frame;
+    for (const char* folder : {"config", "data", "cache", "runtime"})
+        QDir(home.path()).mkdir(QLatin1String(folder));
+    ::chmod(qPrintable(home.filePath(QStringLiteral("runtime"))), 0700);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RODAD_FIRST_FRAME_PROBE));
+    environment.insert(QStringLiteral("RODAD_FIRST_FRAME_FD"), QStringLiteral("1"));
+    // In the sanitizer build the preloaded probe comes before the sanitizer's runtime.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(RODAD_PROGRAM), {});
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+    const QByteArray output = program.readAllStandardOutput();
+    frame.log = QString::fromLocal8Bit(program.readAllStandardError().right(2000));
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith("RESULT "))
+            frame.painted = true;
+        else if (line.startsWith("LIBRARY "))
+            frame.libraries << QString::fromLocal8Bit(line.mid(8));
+    }
+    return frame;
+}
+
+} // namespace
+
+TEST(ColdStart, FirstWindowMapsNoMediaLibrary)
+{
+    const FirstFrame frame = startToFirstFrame();
+    ASSERT_TRUE(frame.painted) << frame.log.toStdString();
+    // The list is the real one: the window's own libraries are in it.
+    EXPECT_TRUE(frame.libraries.filter(QRegularExpression(QStringLiteral("/libQt6Widgets\\.so"))).size() == 1)
+        << frame.libraries.join(QLatin1Char('\n')).toStdString();
+    const QStringList media = frame.libraries.filter(QRegularExpression(
+        QStringLiteral("/(libQt6Multimedia[^/]*|libgst[^/]*|libpulse[^/]*|librodad-media)\\.so")));
+    EXPECT_TRUE(media.isEmpty()) << media.join(QLatin1Char('\n')).toStdString();
+}
