@@ -121,17 +121,66 @@ void ReportArchive::add(const ArchiveEntry& entry, const QString& pdfPath)
     reload();
 }
 
-std::vector<ArchiveEntry> ReportArchive::loadEntries(const QString& archiveFolder, qint64 budget)
+namespace {
+
+// Cards read one after the other, kept together until a worker decodes them.
+struct CardRun {
+    static constexpr size_t kCards = 256;
+    QByteArray bytes;
+    std::vector<std::pair<QByteArray, QByteArrayView::size_type>> cards;  // item, size
+
+    CardRun()
+    {
+        bytes.reserve(qsizetype(kCards) * 2048);
+        cards.reserve(kCards);
+    }
+};
+
+std::vector<ArchiveEntry> decodedRun(const CardRun& run)
 {
-    std::vector<ArchiveEntry> loaded;
-    const ArchiveFolder folder(archiveFolder);
-    folder.readEachItem(kCardName, kMaxCardBytes, budget, [&loaded](const char* item, QByteArrayView bytes) {
+    std::vector<ArchiveEntry> entries;
+    entries.reserve(run.cards.size());
+    qsizetype offset = 0;
+    for (const auto& [item, size] : run.cards) {
+        std::optional<ArchiveEntry> entry = decodeArchiveCard(QByteArrayView(run.bytes).sliced(offset, size));
+        offset += size;
         // A card found in a folder of another name (a copy made by hand) is skipped like a
         // broken one: its id would lead delete and copy to the other report's folder.
-        std::optional<ArchiveEntry> entry = decodeArchiveCard(bytes);
         if (entry && entry->id == QFile::decodeName(item) && !refuseUnsafe(entry->id))
-            loaded.push_back(std::move(*entry));
+            entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+} // namespace
+
+std::vector<ArchiveEntry> ReportArchive::loadEntries(const QString& archiveFolder, qint64 budget)
+{
+    // Decoding takes longer than reading: each run of cards read is decoded on a worker
+    // while this thread reads the next, and the runs are joined in the listing's order.
+    std::vector<QFuture<std::vector<ArchiveEntry>>> decoding;
+    CardRun run;
+    const auto startDecoding = [&decoding, &run] {
+        decoding.push_back(QtConcurrent::run(&decodedRun, std::move(run)));
+        run = CardRun();
+    };
+    const ArchiveFolder folder(archiveFolder);
+    folder.readEachItem(kCardName, kMaxCardBytes, budget, [&](const char* item, QByteArrayView bytes) {
+        run.cards.emplace_back(QByteArray(item), bytes.size());
+        run.bytes.append(bytes);
+        if (run.cards.size() == CardRun::kCards)
+            startDecoding();
     });
+    if (!run.cards.empty())
+        startDecoding();
+
+    std::vector<ArchiveEntry> loaded;
+    for (QFuture<std::vector<ArchiveEntry>>& decoded : decoding) {
+        std::vector<ArchiveEntry> entries = decoded.takeResult();
+        if (loaded.empty())
+            loaded.reserve(entries.size() * decoding.size());
+        std::move(entries.begin(), entries.end(), std::back_inserter(loaded));
+    }
     sortNewestFirst(loaded);
     return loaded;
 }
