@@ -356,19 +356,28 @@ TEST_F(ArchiveStore, AManyRunsLoadKeepsTheListingOrderAndStrictness)
         else
             writeCard(id, encodeArchiveCard(entry));
     }
-    // The same cards decoded one by one in the listing's order.
-    std::vector<ArchiveEntry> expected;
-    ArchiveFolder(archivePath()).readEachItem("scheda.json", ReportArchive::kMaxCardBytes,
-                                              ReportArchive::kMaxArchiveBytes,
-                                              [&](const char* item, QByteArrayView bytes) {
-                                                  std::optional<ArchiveEntry> entry = decodeArchiveCard(bytes);
-                                                  if (entry && entry->id == QString::fromUtf8(item))
-                                                      expected.push_back(*entry);
-                                              });
-    ReportArchive::sortNewestFirst(expected);
+    // The same cards decoded one by one in the listing's order, within a budget.
+    const auto oneByOne = [this](qint64 budget) {
+        std::vector<ArchiveEntry> entries;
+        ArchiveFolder(archivePath()).readEachItem("scheda.json", ReportArchive::kMaxCardBytes, budget,
+                                                  [&](const char* item, QByteArrayView bytes) {
+                                                      std::optional<ArchiveEntry> entry = decodeArchiveCard(bytes);
+                                                      if (entry && entry->id == QString::fromUtf8(item))
+                                                          entries.push_back(*entry);
+                                                  });
+        ReportArchive::sortNewestFirst(entries);
+        return entries;
+    };
+    const std::vector<ArchiveEntry> expected = oneByOne(ReportArchive::kMaxArchiveBytes);
     ASSERT_EQ(expected.size(), 700u - 8u - 7u);
-
     EXPECT_EQ(ids(ReportArchive::loadEntries(archivePath())), ids(expected));
+
+    // A budget that ends inside the third run keeps the cards listed first, as one pass does.
+    const qint64 budget = encodeArchiveCard(expected.front()).size() * 600;
+    const std::vector<ArchiveEntry> withinBudget = oneByOne(budget);
+    ASSERT_LT(withinBudget.size(), expected.size());
+    EXPECT_EQ(ids(ReportArchive::loadEntries(archivePath(), budget)), ids(withinBudget));
+
     ReportArchive archive(archivePath());
     ASSERT_TRUE(settled(archive));
     EXPECT_EQ(ids(archive.entries()), ids(expected));
