@@ -146,7 +146,8 @@ void writeSampleInMemory()
 void runOnPrintThread(const std::function<void()>& work)
 {
     PrintThread& thread = printThread();
-    if (!claim(thread)) {
+    // Until it has warmed up, the thread would start as cold as this one.
+    if (!thread.warm || !claim(thread)) {
         work();
         return;
     }
