@@ -1,5 +1,5 @@
-// Archive and report page costs: reloading a large archive against reading the same cards
-// with cat, and rebuilding the live preview of a five-page report.
+// Archive and report page costs: reloading a large archive against a raw read of the same
+// cards, and rebuilding the live preview of a five-page report.
 #include "engine/Grading.h"
 #include "engine/ReportPhoto.h"
 #include "report/PhotoLikeImage.h"  // tests/report
@@ -68,53 +68,60 @@ const QString& archiveOf5000Cards()
     return folder;
 }
 
-// From the request to the new list published on the main thread, as the window sees it.
+// The raw read of the cards: open, read whole and close each one, in a plain loop on
+// this thread, nothing else.
+qint64 readEachCard(const QList<QByteArray>& paths)
+{
+    static char buffer[ReportArchive::kMaxCardBytes + 1];
+    qint64 total = 0;
+    for (const QByteArray& path : paths) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+            total += got;
+        ::close(fd);
+    }
+    return total;
+}
+
+// From the request to the new list published on the main thread, as the window sees it,
+// against the raw read of the same cards in the same run, the two taking turns.
 void BM_ReloadArchive5000(benchmark::State& state)
 {
     ensureBenchApplication();
     ReportArchive archive(archiveOf5000Cards());
     if (!waitForArchiveLoad(archive) || archive.entries().size() != kCards)
         state.SkipWithError("cards not read");
-    for (auto _ : state) {
-        archive.reload();
-        if (!waitForArchiveLoad(archive))
-            state.SkipWithError("load did not end");
-        benchmark::DoNotOptimize(archive.entries().data());
-    }
-}
-BENCHMARK(BM_ReloadArchive5000)->Unit(benchmark::kMillisecond);
-
-// The baseline: cat reads the same cards.
-void BM_CatArchiveCards5000(benchmark::State& state)
-{
-    const QByteArray command = "cd '" + QFile::encodeName(archiveOf5000Cards())
-                               + "' && cat */scheda.json > /dev/null";
-    for (auto _ : state) {
-        if (std::system(command.constData()) != 0)
-            state.SkipWithError("cat failed");
-    }
-}
-BENCHMARK(BM_CatArchiveCards5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The floor: open, read and close each card, nothing else.
-void BM_ReadEachArchiveCard5000(benchmark::State& state)
-{
     QList<QByteArray> paths;
     const QString folder = archiveOf5000Cards();
     for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         paths.append(QFile::encodeName(folder + QLatin1Char('/') + name + QStringLiteral("/scheda.json")));
-    char buffer[8192];
+    double reloadMs = 0, rawMs = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
-        for (const QByteArray& path : paths) {
-            const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-            while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
-            }
-            if (fd >= 0)
-                ::close(fd);
-        }
+        clock.start();
+        benchmark::DoNotOptimize(readEachCard(paths));
+        const double raw = double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        archive.reload();
+        if (!waitForArchiveLoad(archive))
+            state.SkipWithError("load did not end");
+        benchmark::DoNotOptimize(archive.entries().data());
+        const double reload = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(reload / 1000);
+        reloadMs += reload;
+        rawMs += raw;
     }
+    if (archive.entries().size() != kCards)
+        state.SkipWithError("cards lost");
+    const double runs = double(state.iterations());
+    state.counters["reload_ms"] = reloadMs / runs;
+    state.counters["raw_read_ms"] = rawMs / runs;
+    state.counters["ratio"] = reloadMs / rawMs;
 }
-BENCHMARK(BM_ReadEachArchiveCard5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadArchive5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Drawing text needs a GUI application; the shared one outlives every benchmark.
 void ensureGuiApplication()

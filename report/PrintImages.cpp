@@ -1,6 +1,5 @@
 #include "report/PrintImages.h"
 
-#include <QMutex>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,14 +13,13 @@ namespace {
 constexpr double kPixelsPerPoint = 3.0;
 
 // The shop logo heads every page: reduced once, it is also one image in the file rather
-// than one per page. Reports may be written off the main thread.
+// than one per page. One per thread: two reports drawn at once (the print thread's
+// warm-up and an export) would otherwise take turns replacing it, page by page.
 QImage reduced(const QImage& image, const QSize& wanted)
 {
-    static QMutex guard;
-    static qint64 lastKey = 0;
-    static QSize lastSize;
-    static QImage lastImage;
-    const QMutexLocker lock(&guard);
+    thread_local qint64 lastKey = 0;
+    thread_local QSize lastSize;
+    thread_local QImage lastImage;
     if (image.cacheKey() != lastKey || wanted != lastSize) {
         lastImage = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         lastKey = image.cacheKey();

@@ -2,6 +2,7 @@
 
 #include "app/brand/Typography.h"
 #include "report/PrintFontFile.h"
+#include "report/ReportPrintThread.h"
 
 #include <QApplication>
 #include <QFile>
@@ -110,8 +111,12 @@ void prepareReportFontsInBackground()
     if (faces.isValid())
         return;
     faces = QtConcurrent::run(&preparedFaces);
-    // Adding them to the font database belongs to this thread, once they are ready.
-    faces.then(qApp, [](const std::vector<QByteArray>&) { ensureReportFonts(); });
+    // Adding them to the font database belongs to this thread, once they are ready; then
+    // the print thread draws a sample report, so the first real one finds it ready.
+    faces.then(qApp, [](const std::vector<QByteArray>&) {
+        ensureReportFonts();
+        warmUpPrintThread();
+    });
 }
 
 QString reportFontFamily()

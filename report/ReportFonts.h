@@ -11,8 +11,9 @@ namespace rodad {
 // the interface's families when the package files cannot be read. Safe to call more
 // than once; needs a GUI application.
 void ensureReportFonts();
-// Copies the faces on a worker thread and adds them on this one once they are ready, so
-// that the first report or preview does not wait for them. Call once the window is up.
+// Copies the faces on a worker thread and adds them on this one once they are ready, then
+// warms the print thread up with a sample report drawn in memory, so that neither the
+// first preview nor the first export waits for them. Call once the window is up.
 void prepareReportFontsInBackground();
 
 QString reportFontFamily();

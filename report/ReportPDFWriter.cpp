@@ -2,7 +2,9 @@
 
 #include "app/AppInfo.h"
 #include "report/PDFFile.h"
+#include "report/ReportFonts.h"
 #include "report/ReportPages.h"
+#include "report/ReportPrintThread.h"
 
 namespace rodad {
 
@@ -17,12 +19,17 @@ QString errorDescription(ReportPDFError error)
 
 std::optional<ReportPDFError> writeReportPDF(const ReportDocument& document, const QString& path)
 {
-    const ReportSheets sheets(document);
+    // Added here, on the thread that owns the font database; the print thread only draws.
+    ensureReportFonts();
     const PDFInfo info{QStringLiteral("Report di verifica ") + document.reportID,
                        QStringLiteral("Vexo Rodad ") + appVersionString(),
                        document.shop.name.isEmpty() ? QStringLiteral("Vexo Rodad") : document.shop.name};
-    const bool written = writePDFFile(
-        path, sheets.count(), [&](QPainter& painter, int index) { sheets.draw(painter, index); }, info);
+    bool written = false;
+    runOnPrintThread([&] {
+        const ReportSheets sheets(document);
+        written = writePDFFile(
+            path, sheets.count(), [&](QPainter& painter, int index) { sheets.draw(painter, index); }, info);
+    });
     if (!written)
         return ReportPDFError::cannotCreate;
     return std::nullopt;

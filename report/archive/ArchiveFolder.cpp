@@ -290,6 +290,53 @@ int openItemFolder(const QString& archive, const QString& item)
 
 ArchiveFolder::ArchiveFolder(QString path) : m_path(std::move(path)) {}
 
+namespace {
+
+// Names in the folder's listing that may be items: neither "." nor ".." nor a regular
+// file or link.
+bool mayBeItem(const dirent& item)
+{
+    const QByteArrayView name(item.d_name);
+    return name != "." && name != ".." && item.d_type != DT_REG && item.d_type != DT_LNK;
+}
+
+struct ItemRead {
+    bool started = false;   // the file passed the checks and reading began
+    bool complete = false;  // no read failed
+    qsizetype total = 0;
+};
+
+// item/file as a regular file into bytes, no more than the size its opening shows; that
+// size must be at most maxBytes and be granted by the budget.
+ItemRead readItemFile(int base, const char* item, const char* file, qint64 maxBytes,
+                      const std::function<bool(qint64 size)>& grant, QByteArray& bytes)
+{
+    struct stat info {};
+    const Descriptor card(openRegularFileInFolder(base, item, file, info));
+    if (!card.isOpen() || info.st_size > maxBytes || !grant(info.st_size))
+        return {};
+    // No more than the size seen: a file that grows meanwhile cannot make us read more.
+    if (bytes.size() < info.st_size)
+        bytes.resize(static_cast<qsizetype>(info.st_size));
+    ItemRead read{true, true, 0};
+    while (read.total < info.st_size) {
+        const ssize_t got =
+            ::read(card.get(), bytes.data() + read.total, static_cast<size_t>(info.st_size - read.total));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            read.complete = false;
+            break;
+        }
+        read.total += got;
+    }
+    return read;
+}
+
+} // namespace
+
 void ArchiveFolder::readEachItem(const char* file, qint64 maxBytes, qint64 budget, const ItemReader& take) const
 {
     const int fd = openFolder(m_path);
@@ -303,35 +350,56 @@ void ArchiveFolder::readEachItem(const char* file, qint64 maxBytes, qint64 budge
     const int base = ::dirfd(dir.get());
     // One buffer for every file: most cards are about the same size.
     QByteArray bytes;
+    const auto fits = [&budget](qint64 size) { return size <= budget; };
     while (const dirent* item = ::readdir(dir.get())) {
-        const QByteArrayView itemName(item->d_name);
-        if (itemName == "." || itemName == ".." || item->d_type == DT_REG || item->d_type == DT_LNK)
+        if (!mayBeItem(*item))
             continue;
-        struct stat info {};
-        const Descriptor card(openRegularFileInFolder(base, item->d_name, file, info));
-        if (!card.isOpen() || info.st_size > maxBytes || info.st_size > budget)
-            continue;
-        // No more than the size seen: a file that grows meanwhile cannot make us read more.
-        if (bytes.size() < info.st_size)
-            bytes.resize(static_cast<qsizetype>(info.st_size));
-        qsizetype total = 0;
-        bool failed = false;
-        while (total < info.st_size) {
-            const ssize_t got = ::read(card.get(), bytes.data() + total, static_cast<size_t>(info.st_size - total));
-            if (got == 0)
-                break;
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                failed = true;
-                break;
-            }
-            total += got;
-        }
-        budget -= total;
-        if (!failed)
-            take(item->d_name, QByteArrayView(bytes.constData(), total));
+        const ItemRead read = readItemFile(base, item->d_name, file, maxBytes, fits, bytes);
+        budget -= read.total;
+        if (read.complete)
+            take(item->d_name, QByteArrayView(bytes.constData(), read.total));
     }
+}
+
+std::vector<QByteArray> ArchiveFolder::itemNames() const
+{
+    std::vector<QByteArray> names;
+    const int fd = openFolder(m_path);
+    if (fd < 0)
+        return names;
+    DirHandle dir(::fdopendir(fd));
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* item = ::readdir(dir.get())) {
+        if (mayBeItem(*item))
+            names.emplace_back(item->d_name);
+    }
+    return names;
+}
+
+bool ArchiveFolder::readItems(const QByteArray* items, size_t count, const char* file, qint64 maxBytes,
+                              std::atomic<qint64>& budget, const ItemReader& take) const
+{
+    const Descriptor base(openFolder(m_path));
+    if (!base.isOpen())
+        return true;
+    bool withinBudget = true;
+    const auto fits = [&budget, &withinBudget](qint64 size) {
+        if (budget.fetch_sub(size) >= size)
+            return true;
+        budget.fetch_add(size);
+        withinBudget = false;
+        return false;
+    };
+    QByteArray bytes;
+    for (size_t i = 0; i < count; ++i) {
+        const ItemRead read = readItemFile(base.get(), items[i].constData(), file, maxBytes, fits, bytes);
+        if (read.complete)
+            take(items[i].constData(), QByteArrayView(bytes.constData(), read.total));
+    }
+    return withinBudget;
 }
 
 FileError ArchiveFolder::replacePair(const QString& item, const char* copiedFile, const QString& sourcePath,

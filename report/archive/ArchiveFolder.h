@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace rodad {
 
@@ -26,6 +28,13 @@ public:
     // The contents are valid only during the call. Nothing when the folder cannot be read.
     using ItemReader = std::function<void(const char* item, QByteArrayView bytes)>;
     void readEachItem(const char* file, qint64 maxBytes, qint64 budget, const ItemReader& take) const;
+    // The names readEachItem would visit, in the same order.
+    std::vector<QByteArray> itemNames() const;
+    // The same for the given items only, with a budget shared by several callers at once
+    // (which of them reads first is not fixed). False when a file was left unread because
+    // it would have passed what was left of the budget.
+    bool readItems(const QByteArray* items, size_t count, const char* file, qint64 maxBytes,
+                   std::atomic<qint64>& budget, const ItemReader& take) const;
 
     // Puts a copy of the file at sourcePath as item/copiedFile and bytes as item/writtenFile,
     // creating the folders as needed. Both are written in full before either is put in

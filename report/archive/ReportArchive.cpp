@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 namespace rodad {
 
@@ -121,17 +122,61 @@ void ReportArchive::add(const ArchiveEntry& entry, const QString& pdfPath)
     reload();
 }
 
+namespace {
+
+// The card's entry when it is one of ours and sits in the folder of its own id. A card
+// found in a folder of another name (a copy made by hand) is skipped like a broken one:
+// its id would lead delete and copy to the other report's folder.
+void keepIfOurs(const char* item, QByteArrayView bytes, std::vector<ArchiveEntry>& entries)
+{
+    std::optional<ArchiveEntry> entry = decodeArchiveCard(bytes);
+    if (entry && entry->id == QFile::decodeName(item) && !refuseUnsafe(entry->id))
+        entries.push_back(std::move(*entry));
+}
+
+struct ReadRun {
+    std::vector<ArchiveEntry> entries;
+    bool withinBudget = true;
+};
+
+} // namespace
+
 std::vector<ArchiveEntry> ReportArchive::loadEntries(const QString& archiveFolder, qint64 budget)
 {
-    std::vector<ArchiveEntry> loaded;
+    // Runs of cards are read and decoded on a few threads at once, then joined in the
+    // listing's order. The budget is shared by the runs; when it runs out, which cards
+    // fit depends on which run came first, so the folder is read again in one pass, where
+    // the cards listed first are the ones kept.
     const ArchiveFolder folder(archiveFolder);
-    folder.readEachItem(kCardName, kMaxCardBytes, budget, [&loaded](const char* item, QByteArrayView bytes) {
-        // A card found in a folder of another name (a copy made by hand) is skipped like a
-        // broken one: its id would lead delete and copy to the other report's folder.
-        std::optional<ArchiveEntry> entry = decodeArchiveCard(bytes);
-        if (entry && entry->id == QFile::decodeName(item) && !refuseUnsafe(entry->id))
-            loaded.push_back(std::move(*entry));
-    });
+    const std::vector<QByteArray> items = folder.itemNames();
+    constexpr size_t kRun = 256;
+    std::atomic<qint64> left = budget;
+    std::vector<QFuture<ReadRun>> runs;
+    for (size_t first = 0; first < items.size(); first += kRun) {
+        const size_t count = std::min(kRun, items.size() - first);
+        runs.push_back(QtConcurrent::run([&folder, &items, &left, first, count] {
+            ReadRun run;
+            run.entries.reserve(count);
+            run.withinBudget = folder.readItems(
+                items.data() + first, count, kCardName, kMaxCardBytes, left,
+                [&run](const char* item, QByteArrayView bytes) { keepIfOurs(item, bytes, run.entries); });
+            return run;
+        }));
+    }
+    std::vector<ArchiveEntry> loaded;
+    loaded.reserve(items.size());
+    bool withinBudget = true;
+    for (QFuture<ReadRun>& run : runs) {
+        ReadRun read = run.takeResult();
+        withinBudget = withinBudget && read.withinBudget;
+        std::move(read.entries.begin(), read.entries.end(), std::back_inserter(loaded));
+    }
+    if (!withinBudget) {
+        loaded.clear();
+        folder.readEachItem(kCardName, kMaxCardBytes, budget, [&loaded](const char* item, QByteArrayView bytes) {
+            keepIfOurs(item, bytes, loaded);
+        });
+    }
     sortNewestFirst(loaded);
     return loaded;
 }
@@ -195,8 +240,19 @@ std::vector<ArchiveEntry> ReportArchive::history(const QString& serial, const QS
 
 void ReportArchive::sortNewestFirst(std::vector<ArchiveEntry>& entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ArchiveEntry& a, const ArchiveEntry& b) { return a.date > b.date; });
+    // Each date turned into a number once: comparing two dates converts both every time.
+    std::vector<std::pair<qint64, size_t>> order;
+    order.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QDateTime& date = entries[i].date;
+        order.emplace_back(date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<ArchiveEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [key, index] : order)
+        sorted.push_back(std::move(entries[index]));
+    entries = std::move(sorted);
 }
 
 void ReportArchive::fail(const QString& prefix, const QString& description)

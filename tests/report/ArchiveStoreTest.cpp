@@ -341,6 +341,48 @@ TEST_F(ArchiveStore, EqualDatesKeepTheListingOrder)
     EXPECT_EQ(ids(entries), (QStringList{"new", "same-1", "same-2", "same-3", "old"}));
 }
 
+// Cards are decoded in runs on several threads; the list is still the listing's order
+// sorted by date, with broken and moved cards left out wherever they fall in a run.
+TEST_F(ArchiveStore, AManyRunsLoadKeepsTheListingOrderAndStrictness)
+{
+    for (int i = 0; i < 700; ++i) {
+        const QString id = QStringLiteral("VXR-20260301-%1").arg(i, 4, 10, QLatin1Char('0'));
+        // Few dates, so that most entries tie and only the listing order places them.
+        const ArchiveEntry entry = sampleEntry(id, utc(2026, 3, 1 + i % 3));
+        if (i % 97 == 5)
+            writeCard(id, encodeArchiveCard(entry).left(40));
+        else if (i % 101 == 7)
+            writeCard(id + "-moved", encodeArchiveCard(entry));
+        else
+            writeCard(id, encodeArchiveCard(entry));
+    }
+    // The same cards decoded one by one in the listing's order, within a budget.
+    const auto oneByOne = [this](qint64 budget) {
+        std::vector<ArchiveEntry> entries;
+        ArchiveFolder(archivePath()).readEachItem("scheda.json", ReportArchive::kMaxCardBytes, budget,
+                                                  [&](const char* item, QByteArrayView bytes) {
+                                                      std::optional<ArchiveEntry> entry = decodeArchiveCard(bytes);
+                                                      if (entry && entry->id == QString::fromUtf8(item))
+                                                          entries.push_back(*entry);
+                                                  });
+        ReportArchive::sortNewestFirst(entries);
+        return entries;
+    };
+    const std::vector<ArchiveEntry> expected = oneByOne(ReportArchive::kMaxArchiveBytes);
+    ASSERT_EQ(expected.size(), 700u - 8u - 7u);
+    EXPECT_EQ(ids(ReportArchive::loadEntries(archivePath())), ids(expected));
+
+    // A budget that ends inside the third run keeps the cards listed first, as one pass does.
+    const qint64 budget = encodeArchiveCard(expected.front()).size() * 600;
+    const std::vector<ArchiveEntry> withinBudget = oneByOne(budget);
+    ASSERT_LT(withinBudget.size(), expected.size());
+    EXPECT_EQ(ids(ReportArchive::loadEntries(archivePath(), budget)), ids(withinBudget));
+
+    ReportArchive archive(archivePath());
+    ASSERT_TRUE(settled(archive));
+    EXPECT_EQ(ids(archive.entries()), ids(expected));
+}
+
 TEST_F(ArchiveStore, DeleteRemovesTheReportsFolder)
 {
     ReportArchive archive(archivePath());
