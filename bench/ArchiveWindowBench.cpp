@@ -87,8 +87,17 @@ void BM_OpenArchiveWindow5000(benchmark::State& state)
         ArchiveView view(archive);
         PaintCounter counter;
         view.table()->viewport()->installEventFilter(&counter);
+        // The frame that counts is the first one painted after the re-read cards arrive;
+        // it may come while the load is still being waited for.
+        int paintsAtPublish = -1;
+        QObject::connect(&archive, &ReportArchive::entriesChanged, &counter,
+                         [&] { paintsAtPublish = counter.paints; });
         view.show();
-        if (!waitForArchiveLoad(archive) || !untilPainted(counter))
+        QElapsedTimer waited;
+        waited.start();
+        while ((paintsAtPublish < 0 || counter.paints == paintsAtPublish) && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (paintsAtPublish < 0 || counter.paints == paintsAtPublish)
             state.SkipWithError("no frame");
         benchmark::DoNotOptimize(view.visibleEntries().size());
     }
