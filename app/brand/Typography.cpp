@@ -30,9 +30,11 @@ QStringList loadApplicationFonts()
     static const QStringList failures = [] {
         QStringList missing;
         // A family that the font database already lists (the packages' own files, found by
-        // fontconfig) is used as it is; otherwise the package's files are added by path.
-        auto ensure = [&missing](const QString& family, const QString& folder, const QStringList& files) {
-            if (QFontDatabase::hasFamily(family))
+        // fontconfig) is used as it is; otherwise the package's files are added by path. One
+        // look at the list: asking for each family by name has fontconfig resolve it as an alias.
+        const QStringList listed = QFontDatabase::families();
+        auto ensure = [&missing, &listed](const QString& family, const QString& folder, const QStringList& files) {
+            if (listed.contains(family, Qt::CaseInsensitive))
                 return family;
             QString added;
             for (const QString& file : files) {
