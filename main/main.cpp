@@ -1,6 +1,7 @@
 #include "app/ContentView.h"
 #include "app/DetailView.h"
 #include "app/VexoRodadApp.h"
+#include "app/brand/Typography.h"
 #include "app/pages/OverviewPage.h"
 #include "functional/TestsView.h"
 #include "report/ReportExport.h"
@@ -81,6 +82,8 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // Fontconfig's set-up is read while the application object connects to the display.
+    rodad::startReadingFontConfiguration();
     QApplication application(argc, argv);
     rodad::VexoRodadApp::prepare(application);
     rodad::VexoRodadApp app;

@@ -23,35 +23,58 @@ void paintAppIcon(QPainter& painter, const QRectF& rect)
     painter.restore();
 }
 
+QString appIconPicturePath(int side)
+{
+    return QStringLiteral(":/brand/AppIcon-%1.png").arg(side);
+}
+
 namespace {
 
-// Renders the icon at the size asked for, when asked: nothing is drawn at start-up.
+// The pictures are read when the window system first asks for one, not when the icon is set.
 class AppIconEngine final : public QIconEngine {
 public:
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        paintAppIcon(*painter, rect);
+        pictures().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return scaledPixmap(size, mode, state, 1.0);
+        return pictures().pixmap(size, mode, state);
     }
 
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paintAppIcon(painter, QRectF(0, 0, size.width(), size.height()));
-        painter.end();
-        pixmap.setDevicePixelRatio(scale);
-        return pixmap;
+        return pictures().pixmap(size, scale, mode, state);
     }
 
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pictures().actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : kAppIconSides)
+            sizes << QSize(side, side);
+        return sizes;
+    }
+
     QIconEngine* clone() const override { return new AppIconEngine; }
     QString key() const override { return QStringLiteral("rodad-app-icon"); }
+
+private:
+    QIcon& pictures()
+    {
+        if (m_pictures.isNull()) {
+            for (int side : kAppIconSides)
+                m_pictures.addFile(appIconPicturePath(side), QSize(side, side));
+        }
+        return m_pictures;
+    }
+
+    QIcon m_pictures;
 };
 
 } // namespace

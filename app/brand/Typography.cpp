@@ -4,6 +4,10 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace rodad {
 
 namespace {
@@ -23,16 +27,44 @@ LoadedFamilies& families()
     return loaded;
 }
 
+// Joined before use, or at exit should nothing use the fonts.
+struct FontConfigurationReader {
+    std::thread thread;
+    void wait()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~FontConfigurationReader() { wait(); }
+};
+
+FontConfigurationReader& fontConfigurationReader()
+{
+    static FontConfigurationReader reader;
+    return reader;
+}
+
 } // namespace
+
+void startReadingFontConfiguration()
+{
+    FontConfigurationReader& reader = fontConfigurationReader();
+    if (!reader.thread.joinable())
+        reader.thread = std::thread([] { FcInit(); });
+}
 
 QStringList loadApplicationFonts()
 {
     static const QStringList failures = [] {
+        // Qt's font database would otherwise read the same set-up a second time.
+        fontConfigurationReader().wait();
         QStringList missing;
         // A family that the font database already lists (the packages' own files, found by
-        // fontconfig) is used as it is; otherwise the package's files are added by path.
-        auto ensure = [&missing](const QString& family, const QString& folder, const QStringList& files) {
-            if (QFontDatabase::hasFamily(family))
+        // fontconfig) is used as it is; otherwise the package's files are added by path. One
+        // look at the list: asking for each family by name has fontconfig resolve it as an alias.
+        const QStringList listed = QFontDatabase::families();
+        auto ensure = [&missing, &listed](const QString& family, const QString& folder, const QStringList& files) {
+            if (listed.contains(family, Qt::CaseInsensitive))
                 return family;
             QString added;
             for (const QString& file : files) {

@@ -13,6 +13,11 @@ enum class TextStyle { largeTitle, title, title2, title3, headline, body, callou
 inline const QString kInterFontFolder = QStringLiteral("/usr/share/fonts/opentype/inter/");
 inline const QString kDejaVuFontFolder = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
 
+// Starts reading fontconfig's set-up (its configuration files and font caches) on a thread
+// of its own, so that it overlaps the rest of the start; loadApplicationFonts() waits for it.
+// Before the application object, once.
+void startReadingFontConfiguration();
+
 // Makes Inter, DejaVu Sans (for the few glyphs Inter lacks) and DejaVu Sans Mono from
 // the installed font packages available to the application, adding the packages' files
 // when the font database does not list a family yet, and makes Inter the application

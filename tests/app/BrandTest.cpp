@@ -1,5 +1,6 @@
 #include "app/AppInfo.h"
 #include "app/brand/AboutPanel.h"
+#include "app/brand/AppIcon.h"
 #include "app/brand/AppStyle.h"
 #include "app/brand/BrandLockup.h"
 #include "app/brand/BrandPalette.h"
@@ -161,6 +162,46 @@ TEST(Brand, LockupGeometry)
     EXPECT_NEAR(fontPoints(BrandWordmark::productLineFont(lockup.wordmarkSize())), 5.292, 1e-9);
     EXPECT_NEAR(lockup.iconRect().center().y(), lockup.wordmarkRect().center().y(), 0.01);
     EXPECT_EQ(BrandWordmark(20).accessibleName(), QStringLiteral("Vexo Rodad"));
+}
+
+// The window icon's pictures are the SVG drawn at each size: the same shape and colours,
+// nothing blank, nothing scaled from another size.
+TEST(AppIcon, WindowIconIsTheSvgDrawnAtEverySizeShipped)
+{
+    const QIcon icon = appIcon();
+    QList<QSize> shipped;
+    for (int side : kAppIconSides)
+        shipped << QSize(side, side);
+    EXPECT_EQ(icon.availableSizes(), shipped);
+    for (int side : kAppIconSides) {
+        SCOPED_TRACE(side);
+        QImage picture(appIconPicturePath(side));
+        ASSERT_EQ(picture.size(), QSize(side, side));
+        picture = picture.convertToFormat(QImage::Format_ARGB32);
+        QImage drawn(side, side, QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        paintAppIcon(painter, QRectF(0, 0, side, side));
+        painter.end();
+        int opaque = 0;
+        double difference = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const QColor a = picture.pixelColor(x, y), b = drawn.pixelColor(x, y);
+                opaque += a.alpha() > 200;
+                difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                              + std::abs(a.blue() - b.blue()) + std::abs(a.alpha() - b.alpha());
+            }
+        }
+        // The tile fills most of the square; anti-aliasing differs a little between renderers.
+        EXPECT_GT(opaque, side * side / 2);
+        EXPECT_LT(difference / (4.0 * side * side), 6.0);
+        // What the window system is handed is that picture (a pixmap holds premultiplied colour).
+        const QImage handed = icon.pixmap(QSize(side, side)).toImage();
+        EXPECT_EQ(handed.size(), QSize(side, side));
+        EXPECT_EQ(handed.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
 }
 
 TEST(About, CreditsLinkTheSupportAddressOnlyWhenItFormsAUrl)

@@ -261,6 +261,42 @@ TEST_F(ShellTest, SidebarSelectionAndDetailPage)
     EXPECT_TRUE(window->detail()->placeholder()->isRunning());
 }
 
+// The pane builds a section's page when that section is shown, never ahead: before the first
+// frame it holds the placeholder alone, and a page chosen later (by click or keys) is built then.
+TEST_F(ShellTest, ASectionsPageIsBuiltOnlyWhenTheSectionIsShown)
+{
+    std::vector<SidebarSection> built;
+    DetailView::setSectionPageMaker([&built](SidebarSection section, RodadModel&) -> QWidget* {
+        built.push_back(section);
+        return nullptr;
+    });
+    struct Unplug {
+        ~Unplug() { DetailView::setSectionPageMaker({}); }
+    } unplug;
+    ContentView* window = launch(QStringLiteral("1.1"));
+    EXPECT_TRUE(built.empty());
+    ASSERT_NE(window->detail()->placeholder(), nullptr);
+    m_collector.release();
+    WAIT_UNTIL(model().snapshot().has_value());
+    EXPECT_EQ(built, std::vector<SidebarSection>{SidebarSection::overview});
+
+    QListWidget* list = window->sidebar()->list();
+    list->setCurrentItem(window->sidebar()->row(SidebarSection::security));
+    EXPECT_EQ(built, (std::vector<SidebarSection>{SidebarSection::overview, SidebarSection::security}));
+    QWidget* page = window->detail()->content();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), QStringLiteral("securityPage"));
+    WAIT_UNTIL(page->isVisible() && !page->size().isEmpty());
+
+    // The keys move to the next section, whose page is built then.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(model().section(), SidebarSection::startup);
+    EXPECT_EQ(built.back(), SidebarSection::startup);
+    EXPECT_EQ(window->detail()->content()->objectName(), QStringLiteral("startupPage"));
+    EXPECT_EQ(built.size(), 3u);
+}
+
 TEST_F(ShellTest, BehindTheSheetTheContentIsBlockedButTheMenuCommandsWork)
 {
     ContentView* window = launch();
