@@ -95,9 +95,22 @@ QString makeReportNumber(const QDateTime& moment)
 
 QString isolatedText(const QString& text)
 {
-    if (text.isEmpty())
-        return text;
-    return QChar(0x2068) + text + QChar(0x2069);
+    // The text's own embeddings, overrides and isolates go: a stray PDI would end the
+    // isolate early, and an override would show the letters in another order than they
+    // are stored (and copied) in.
+    QString kept;
+    kept.reserve(text.size() + 2);
+    kept += QChar(0x2068);
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
+            continue;
+        kept += c;
+    }
+    if (kept.size() == 1)
+        return QString();
+    kept += QChar(0x2069);
+    return kept;
 }
 
 } // namespace rodad

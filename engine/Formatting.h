@@ -17,9 +17,12 @@ QString italianDateTime(const QDateTime& moment);
 // Decimal (SI) byte count in the user's locale: "512,11 GB".
 QString byteCountText(std::int64_t bytes);
 
-// The text between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, so bidi controls or
-// right-to-left letters inside it cannot reorder what is shown around it. Texts read from
-// the inspected machine or from archive cards are shown this way; empty stays empty.
+// The text between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, so right-to-left
+// letters inside it cannot reorder what is shown around it; its own embedding, override
+// and isolate controls (U+202A–U+202E, U+2066–U+2069) are left out, so none can reach
+// past the isolate or show its letters in another order. Texts read from the inspected
+// machine, from archive cards or typed by the operator are shown this way; a text of
+// nothing else (or empty) gives an empty one.
 QString isolatedText(const QString& text);
 
 // "VXR-" + yyyyMMdd (local calendar day) + "-" + four characters drawn uniformly.

@@ -1,5 +1,6 @@
 #include "report/PDFBlocks.h"
 
+#include "engine/Formatting.h"
 #include "report/PrintSymbols.h"
 #include "report/ReportPalette.h"
 
@@ -70,7 +71,7 @@ std::vector<NodePtr> itemRows(const std::vector<RodadItem>& items)
 {
     std::vector<NodePtr> rows;
     for (const RodadItem& item : items)
-        rows.push_back(PDFRow{item.title, item.value, item.status}.node());
+        rows.push_back(PDFRow{isolatedText(item.title), isolatedText(item.value), item.status}.node());
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "report/ReportDetailsPage.h"
 
 #include "engine/CosmeticAssessment.h"
+#include "engine/Formatting.h"
 #include "engine/RodadStatus.h"
 #include "report/PDFBlocks.h"
 #include "report/ReportPalette.h"
@@ -59,7 +60,7 @@ void appendStartup(std::vector<NodePtr>& content, const SystemSnapshot& snapshot
     for (int i = 0; i < shown; ++i) {
         const StartupItem& item = items[size_t(i)];
         content.push_back(
-            listLine(kBullet + item.label + (item.programMissing ? QStringLiteral(" (programma mancante)") : QString()), 1));
+            listLine(kBullet + isolatedText(item.label) + (item.programMissing ? QStringLiteral(" (programma mancante)") : QString()), 1));
     }
     if (int(items.size()) > shown)
         content.push_back(listLine(QStringLiteral("\u2026 e altri %1").arg(int(items.size()) - shown), 0));
@@ -87,7 +88,7 @@ void appendApps(std::vector<NodePtr>& content, const ReportDocument& document, i
     const int shown = std::min(int(flagged.size()), std::max(0, maxApps));
     for (int i = 0; i < shown; ++i) {
         const AppSignature& app = flagged[size_t(i)];
-        content.push_back(listLine(kBullet + app.name + QStringLiteral(": ") + signatureKindLabel(app.kind).toLower(), 1));
+        content.push_back(listLine(kBullet + isolatedText(app.name) + QStringLiteral(": ") + signatureKindLabel(app.kind).toLower(), 1));
     }
     if (int(flagged.size()) > shown)
         content.push_back(listLine(QStringLiteral("\u2026 e altre %1").arg(int(flagged.size()) - shown), 0));
@@ -98,7 +99,7 @@ PDFSection cosmeticSection(const ReportDocument& document)
     std::vector<NodePtr> rows;
     for (const CosmeticEntry& entry : document.cosmetic.entries) {
         const QString value = conditionLabel(entry.condition)
-                              + (entry.note.isEmpty() ? QString() : kMiddleDot + entry.note);
+                              + (entry.note.isEmpty() ? QString() : kMiddleDot + isolatedText(entry.note));
         rows.push_back(PDFRow{entry.title, value, conditionStatus(entry.condition)}.node());
     }
     rows.push_back(PDFRow{QStringLiteral("Accessori inclusi"), document.cosmetic.accessoriesText(), {}}.node());
@@ -123,12 +124,12 @@ FlowContent ReportDetailsPage::flow() const
             ? nullptr
             : PDFSection{QStringLiteral("Note"),
                          std::nullopt,
-                         {padded(text(document.notes, printStyle(8.5), {kNoteLines}), QMarginsF(0, 3, 0, 3))}}
+                         {padded(text(isolatedText(document.notes), printStyle(8.5), {kNoteLines}), QMarginsF(0, 3, 0, 3))}}
                   .node();
     const QString operatorName = document.shop.operatorName;
     const FlowBlock performedBy =
         operatorName.isEmpty() ? wholeBlock(nullptr)
-                               : textBlock(QStringLiteral("Verifica eseguita da ") + operatorName,
+                               : textBlock(QStringLiteral("Verifica eseguita da ") + isolatedText(operatorName),
                                            printStyle(8.5, QFont::Normal, reportSecondary()), kContentWidth);
 
     return {12,

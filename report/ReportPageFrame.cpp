@@ -77,10 +77,10 @@ NodePtr headerNode(const ShopProfile& shop, const QString& reportID, const QDate
                      kLogoBox.width(), -1, HAlign::leading);
     }
 
-    std::vector<NodePtr> shopLines{text(shop.name.isEmpty() ? QStringLiteral("Report Vexo Rodad") : shop.name,
+    std::vector<NodePtr> shopLines{text(shop.name.isEmpty() ? QStringLiteral("Report Vexo Rodad") : isolatedText(shop.name),
                                         printStyle(13, QFont::Bold), {nameLines})};
     for (const QString& line : shop.contactLines())
-        shopLines.push_back(text(line, printStyle(8, QFont::Normal, reportSecondary()), {contactLines}));
+        shopLines.push_back(text(isolatedText(line), printStyle(8, QFont::Normal, reportSecondary()), {contactLines}));
 
     TextStyle label = printStyle(8, QFont::DemiBold, reportSecondary());
     label.tracking = 1.4;
@@ -119,7 +119,7 @@ NodePtr fullFooter(const QString& disclaimer, int number, int total, int disclai
     const NodePtr pageNumber =
         oneLine(QStringLiteral("Pagina %1 di %2").arg(number).arg(total), small, HAlign::trailing);
     return vstack(5, HAlign::leading,
-                  {rule, text(disclaimer, disclaimerStyle(), {disclaimerLines}),
+                  {rule, text(isolatedText(disclaimer), disclaimerStyle(), {disclaimerLines}),
                    hstack(8, VAlign::center, {yielding(generator), spacer(), pageNumber})});
 }
 
@@ -151,7 +151,7 @@ NodePtr reportFooterNode(const QString& disclaimer, int number, int total)
     const NodePtr whole = fullFooter(disclaimer, number, total);
     if (fitsItsShare(whole))
         return whole;
-    const int lines = int(wrappedLines(disclaimer, disclaimerStyle(), kContentWidth).size());
+    const int lines = int(wrappedLines(isolatedText(disclaimer), disclaimerStyle(), kContentWidth).size());
     return fullFooter(disclaimer, number, total,
                       largestFittingLimit(lines, [&](int limit) { return fullFooter(disclaimer, number, total, limit); }));
 }

@@ -32,7 +32,7 @@ const TextStyle& referenceStyle()
 
 QString referenceText(const ReportDocument& document)
 {
-    return document.reference.isEmpty() ? QString() : QStringLiteral("Riferimento: ") + document.reference;
+    return document.reference.isEmpty() ? QString() : QStringLiteral("Riferimento: ") + isolatedText(document.reference);
 }
 
 // referenceLines: 0 shows the whole reference under the serial, −1 none.
@@ -45,7 +45,8 @@ NodePtr identityAndGrade(const ReportDocument& document, int referenceLines)
     serial.monospaced = true;
     const NodePtr identity = vstack(
         3, HAlign::leading,
-        {text(device.marketingName, name, {2}), text(QStringLiteral("Numero di serie ") + device.serial, serial, {1}),
+        {text(isolatedText(device.marketingName), name, {2}),
+         text(QStringLiteral("Numero di serie ") + isolatedText(device.serial), serial, {1}),
          document.reference.isEmpty() || referenceLines < 0
              ? nullptr
              : text(referenceText(document), referenceStyle(), {referenceLines})});
@@ -83,15 +84,16 @@ PDFSection macSection(const ReportDocument& document)
     const StorageInfo& storage = document.snapshot.storage;
     return PDFSection{QStringLiteral("Mac"),
                       kDetected,
-                      {PDFRow{QStringLiteral("Chip"), device.chip, {}}.node(),
-                       PDFRow{QStringLiteral("Core"), device.cores, {}}.node(),
-                       PDFRow{QStringLiteral("Memoria"), device.memory, {}}.node(),
-                       PDFRow{QStringLiteral("Disco"), bytesOrDash(storage.capacity) + kMiddleDot + storage.mediaName, {}}
+                      {PDFRow{QStringLiteral("Chip"), isolatedText(device.chip), {}}.node(),
+                       PDFRow{QStringLiteral("Core"), isolatedText(device.cores), {}}.node(),
+                       PDFRow{QStringLiteral("Memoria"), isolatedText(device.memory), {}}.node(),
+                       PDFRow{QStringLiteral("Disco"),
+                              bytesOrDash(storage.capacity) + kMiddleDot + isolatedText(storage.mediaName), {}}
                            .node(),
                        PDFRow{QStringLiteral("Identificativo \u00B7 numero di modello"),
-                              device.modelIdentifier + kMiddleDot + device.modelNumber, {}}
+                              isolatedText(device.modelIdentifier) + kMiddleDot + isolatedText(device.modelNumber), {}}
                            .node(),
-                       PDFRow{QStringLiteral("macOS"), device.macOS, {}}.node()}};
+                       PDFRow{QStringLiteral("macOS"), isolatedText(device.macOS), {}}.node()}};
 }
 
 const QMarginsF kReasonPadding(0, 2, 0, 2);
@@ -114,11 +116,11 @@ PDFSection reasonsSection(const ReportDocument& document)
     const GradeResult& suggested = document.suggested;
     std::vector<NodePtr> lines;
     for (const QString& reason : suggested.reasons)
-        appendWhole(lines, QStringLiteral("\u2022 ") + reason, printStyle(8.5, QFont::Normal, reportInk()));
+        appendWhole(lines, QStringLiteral("\u2022 ") + isolatedText(reason), printStyle(8.5, QFont::Normal, reportInk()));
     if (document.overridden) {
         appendWhole(lines,
                     QStringLiteral("Giudizio modificato dall'operatore (suggerito dall'app: ") + rawValue(suggested.grade)
-                        + QStringLiteral("). Motivo: ") + document.overrideReason,
+                        + QStringLiteral("). Motivo: ") + isolatedText(document.overrideReason),
                     printStyle(8.5, QFont::Medium));
     }
     if (suggested.pendingTests >= 1) {
@@ -137,9 +139,9 @@ PDFSection batterySection(const BatteryInfo& battery)
 {
     std::vector<NodePtr> rows;
     if (battery.present) {
-        rows = {PDFRow{QStringLiteral("Capacit\u00E0 massima"), battery.capacityText(), battery.status}.node(),
-                PDFRow{QStringLiteral("Condizione indicata da macOS"), battery.conditionText(), {}}.node(),
-                PDFRow{QStringLiteral("Cicli di carica"), battery.cyclesText(), {}}.node(),
+        rows = {PDFRow{QStringLiteral("Capacit\u00E0 massima"), isolatedText(battery.capacityText()), battery.status}.node(),
+                PDFRow{QStringLiteral("Condizione indicata da macOS"), isolatedText(battery.conditionText()), {}}.node(),
+                PDFRow{QStringLiteral("Cicli di carica"), isolatedText(battery.cyclesText()), {}}.node(),
                 PDFRow{QStringLiteral("Capacit\u00E0 a piena carica / progetto"),
                        numberOrDash(battery.fullChargeCapacity) + QStringLiteral(" / ")
                            + numberOrDash(battery.designCapacity) + QStringLiteral(" mAh"),
@@ -156,8 +158,8 @@ PDFSection storageSection(const StorageInfo& storage)
     return PDFSection{
         QStringLiteral("Archiviazione"),
         kDetected,
-        {PDFRow{QStringLiteral("Stato S.M.A.R.T."), storage.smartText(), storage.status}.node(),
-         PDFRow{QStringLiteral("Tipo"), storage.kindText(), {}}.node(),
+        {PDFRow{QStringLiteral("Stato S.M.A.R.T."), isolatedText(storage.smartText()), storage.status}.node(),
+         PDFRow{QStringLiteral("Tipo"), isolatedText(storage.kindText()), {}}.node(),
          PDFRow{QStringLiteral("Spazio libero"),
                 bytesOrDash(storage.freeSpace) + QStringLiteral(" su ") + bytesOrDash(storage.volumeCapacity), {}}
              .node()}};

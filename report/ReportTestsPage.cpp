@@ -1,5 +1,6 @@
 #include "report/ReportTestsPage.h"
 
+#include "engine/Formatting.h"
 #include "engine/FunctionalTests.h"
 #include "engine/PrepStep.h"
 #include "report/PDFBlocks.h"
@@ -23,14 +24,14 @@ FlowContent ReportTestsPage::flow() const
     std::vector<NodePtr> testRows;
     for (const TestEntry& entry : document.tests.entries) {
         const QString value = testResultLabel(entry.result)
-                              + (entry.note.isEmpty() ? QString() : QStringLiteral(" \u00B7 ") + entry.note);
+                              + (entry.note.isEmpty() ? QString() : QStringLiteral(" \u00B7 ") + isolatedText(entry.note));
         testRows.push_back(PDFRow{testTitle(entry.id), value, testResultStatus(entry.result)}.node());
     }
     std::vector<NodePtr> prepRows;
     for (const PrepRow& row : document.prep) {
         const QString title = prepStepTitle(row.id)
                               + (readFromTheMac(row.id) ? QStringLiteral(" (rilevato dal Mac)") : QString());
-        prepRows.push_back(PDFRow{title, row.state, row.status}.node());
+        prepRows.push_back(PDFRow{title, isolatedText(row.state), row.status}.node());
     }
     const QString footnote = QStringLiteral(
         "Le voci \"rilevato dal Mac\" sono lette da Vexo Rodad al momento della verifica; le altre sono dichiarate "

@@ -263,7 +263,15 @@ TEST(Formatting, IsolatedTextKeepsBidiControlsFromReorderingWhatFollows)
     const QString serial = QStringLiteral("C02\u202EXY12");
     ASSERT_TRUE(reversesWhatFollows(serial));
     EXPECT_FALSE(reversesWhatFollows(isolatedText(serial)));
-    EXPECT_EQ(isolatedText(serial), QStringLiteral("\u2068C02\u202EXY12\u2069"));
+    // The override itself goes, so the serial shows (and copies) in its own order.
+    EXPECT_EQ(isolatedText(serial), QStringLiteral("\u2068C02XY12\u2069"));
+    // A stray PDI would close the isolate early and let the override after it loose.
+    const QString escaping = QStringLiteral("C02\u2069\u202EXY12");
+    ASSERT_TRUE(reversesWhatFollows(QChar(0x2068) + escaping + QChar(0x2069)));
+    EXPECT_FALSE(reversesWhatFollows(isolatedText(escaping)));
+    EXPECT_EQ(isolatedText(QStringLiteral("\u202A\u202B\u202C\u202D\u2066\u2067\u2068")), QString());
+    // Right-to-left letters stay, isolated.
+    EXPECT_EQ(isolatedText(QStringLiteral("\u05D0\u05D1 1")), QStringLiteral("\u2068\u05D0\u05D1 1\u2069"));
     EXPECT_EQ(isolatedText(QString()), QString());
 }
 

@@ -26,8 +26,10 @@ public:
         const QRectF shown = visible(box);
         if (shown.isEmpty())
             return;
-        m_recorder.texts.push_back(
-            {item.text(), transform.map(p), box.width(), item.font(), painter()->pen().color(), shown});
+        // Isolate marks draw nothing; what is recorded is the text shown.
+        QString text = item.text();
+        text.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+        m_recorder.texts.push_back({text, transform.map(p), box.width(), item.font(), painter()->pen().color(), shown});
     }
     void drawImage(const QRectF& r, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override
     {
