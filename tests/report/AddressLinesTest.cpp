@@ -24,8 +24,8 @@ const QString kWeb = QStringLiteral("www.negozio-esempio.it/assistenza");
 const QString kOpen = QStringLiteral("\u2068");
 const QString kClose = QStringLiteral("\u2069");
 // Where a lock row's value starts and how wide it is: page margin 40, section padding 10,
-// title column 160 and 8 between; then 4 of space, 8 and the status symbol before the
-// section's right padding.
+// title column 160 and 8 between; then, within the section's 495.28 of content, 4 of
+// space, 8 and the status symbol.
 constexpr double kValueLeft = 40 + 10 + 160 + 8;
 constexpr double kValueWidth = 495.28 - 168 - 4 - 8 - 8.5;
 
@@ -41,7 +41,8 @@ double advance(const QString& text)
 }
 
 // Words before `address` so that, at `width`, its first `head` letters would still fit
-// on the line, `room` points short of its end, and the whole address would not.
+// on the line, ending `room` to `room` + 7 points short of its end, and the whole
+// address would not.
 QString wordsBefore(const QString& address, qsizetype head, double width, double room = 3)
 {
     QString words = QStringLiteral("Si rimuove da");
