@@ -2,6 +2,8 @@
 
 #include "report/ReportFonts.h"
 
+#include "app/components/AddressSpans.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -38,6 +40,27 @@ QTextOption wrappingOption()
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     return option;
+}
+
+// Lays the line out `width` wide. A web or mail address it would cut moves whole to the
+// next line; only one that starts the line and is wider than it still breaks.
+void fitLine(QTextLine& line, double width, AddressSpans& addresses)
+{
+    line.setLineWidth(width);
+    const int address = addresses.startCutAt(line.textStart() + line.textLength());
+    if (address <= line.textStart())
+        return;
+    // Qt counts a letter of several code units as one column: when the line runs past the
+    // address, it is asked again for fewer.
+    int columns = address - line.textStart();
+    for (int tries = 0; tries < 8 && columns > 0; ++tries) {
+        line.setNumColumns(columns, width);
+        const int over = line.textStart() + line.textLength() - address;
+        if (over <= 0)
+            return;
+        columns -= over;
+    }
+    line.setLineWidth(width);
 }
 
 class TextNode final : public Node {
@@ -115,12 +138,13 @@ private:
         double top = 0;
         double widest = 0;
         int cutStart = -1;
+        AddressSpans addresses(m_text);
         body.beginLayout();
         for (int index = 0;; ++index) {
             QTextLine line = body.createLine();
             if (!line.isValid())
                 break;
-            line.setLineWidth(lineWidth);
+            fitLine(line, lineWidth, addresses);
             line.setPosition(QPointF(0, top));
             const bool last = m_options.maxLines > 0 && index == m_options.maxLines - 1;
             if (last && line.textStart() + line.textLength() < m_text.size()) {
@@ -222,9 +246,10 @@ QStringList wrappedLines(const QString& content, const TextStyle& style, double 
     QTextLayout layout(prepared, fontFor(style), &pointDevice());
     layout.setTextOption(wrappingOption());
     QStringList lines;
+    AddressSpans addresses(prepared);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1.0));
+        fitLine(line, std::max(width, 1.0), addresses);
         QString shown = prepared.mid(line.textStart(), line.textLength());
         while (!shown.isEmpty() && (shown.back().isSpace() || shown.back() == QChar::LineSeparator))
             shown.chop(1);

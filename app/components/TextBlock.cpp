@@ -1,5 +1,7 @@
 #include "app/components/TextBlock.h"
 
+#include "app/components/AddressSpans.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -25,45 +27,6 @@ constexpr double kTolerance = 0.01;
 // lines this many letters long.
 constexpr int kShortParagraph = 1024;
 constexpr int kRulerColumns = 64;
-
-// Whether a run of text without spaces is a web or mail address ("https://…", "www.…",
-// "nome@dominio.it"), leading and trailing punctuation included.
-bool isAddress(QStringView word)
-{
-    const qsizetype scheme = word.indexOf(QLatin1String("://"));
-    if (scheme > 0 && word.at(scheme - 1).isLetterOrNumber())
-        return true;
-    qsizetype first = 0;
-    while (first < word.size() && !word.at(first).isLetterOrNumber())
-        ++first;
-    if (word.sliced(first).startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        return true;
-    const qsizetype at = word.indexOf(QLatin1Char('@'));
-    return at > 0 && word.indexOf(QLatin1Char('.'), at + 2) > at + 1;
-}
-
-// Where web and mail addresses lie in the text. Line breaking would cut one after
-// "https://", at a slash or a hyphen, and half an address on each line reads as two.
-// One pass over the text, whatever it holds.
-std::vector<std::pair<int, int>> addressSpans(const QString& text)
-{
-    std::vector<std::pair<int, int>> spans;
-    if (!text.contains(QLatin1String("://")) && !text.contains(QLatin1String("www."), Qt::CaseInsensitive)
-        && !text.contains(QLatin1Char('@')))
-        return spans;
-    int start = 0;
-    while (start < text.size()) {
-        while (start < text.size() && text.at(start).isSpace())
-            ++start;
-        int end = start;
-        while (end < text.size() && !text.at(end).isSpace())
-            ++end;
-        if (end > start && isAddress(QStringView(text).sliced(start, end - start)))
-            spans.emplace_back(start, end);
-        start = end;
-    }
-    return spans;
-}
 
 } // namespace
 
@@ -218,20 +181,14 @@ void TextBlock::findBreaks() const
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, m_layout->text());
     // An address stays whole: it moves to the next line, and only one wider than the
     // line breaks, between letters, as any such word.
-    const std::vector<std::pair<int, int>> addresses = addressSpans(m_layout->text());
-    auto address = addresses.begin();
-    const auto insideAddress = [&](int at) {
-        while (address != addresses.end() && address->second <= at)
-            ++address;
-        return address != addresses.end() && address->first < at;
-    };
+    AddressSpans addresses(m_layout->text());
     for (int hard = 0; hard < m_layout->lineCount(); ++hard) {
         const QTextLine line = m_layout->lineAt(hard);
         const int end = line.textStart() + line.textLength();
         if (m_wrap) {
             finder.setPosition(line.textStart());
             for (int at = finder.toNextBoundary(); at > 0 && at < end; at = finder.toNextBoundary()) {
-                if ((finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) && !insideAddress(at))
+                if ((finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) && addresses.startCutAt(at) < 0)
                     m_breaks.push_back(breakAt(at, hard));
             }
         }
