@@ -1,9 +1,11 @@
 // Cold start of the program against a bare Qt window (bench/firstframe), each in a fresh
 // process with the same probe loaded into it: time from spawning the process to its first
 // painted and flushed frame, the shared objects mapped at that frame (the probe included),
-// and the resident memory once it has been idle for half a second. RODAD_COLD_START_BEFORE
-// may name an earlier build of the program, started alongside so that before and after
-// are measured in one run; the counters carry the load average at the start.
+// and the resident memory once it has been idle for half a second. The bare window with one
+// line of text ("label") is timed alongside: the floor for any window that draws text.
+// RODAD_COLD_START_BEFORE may name an earlier build of the program, started alongside so
+// that before and after are measured in one run; the counters carry the load average at
+// the start.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -125,8 +127,15 @@ std::optional<Sample> spawnChild(const char* program, const QString& home)
     return Sample{double(paintedAt - start) / 1e9, double(resident) / 1024.0, double(libraries)};
 }
 
-// Program and bare window alternate, the first of each pair changing every iteration, so
-// both see the same machine state.
+// One program started each iteration, with its running sums.
+struct Contender {
+    const char* name;
+    const char* path;
+    Totals totals;
+};
+
+// The programs take turns, the first one changing every iteration, so all see the same
+// machine state.
 void coldStart(benchmark::State& state, bool accepted)
 {
     QTemporaryDir home;
@@ -138,49 +147,42 @@ void coldStart(benchmark::State& state, bool accepted)
             return;
         }
     }
-    const char* before = std::getenv("RODAD_COLD_START_BEFORE");
+    std::vector<Contender> contenders{{"shell", RODAD_PROGRAM, {}},
+                                      {"bare", RODAD_BARE_WINDOW, {}},
+                                      {"label", RODAD_LABEL_WINDOW, {}}};
+    if (const char* before = std::getenv("RODAD_COLD_START_BEFORE"))
+        contenders.push_back({"before", before, {}});
     const double load = loadAverage();
-    Totals shellTotals, bareTotals, beforeTotals;
     int runs = 0;
     for (auto _ : state) {
-        std::optional<Sample> bare, shell, earlier;
-        if (runs % 2 == 0) {
-            bare = spawnChild(RODAD_BARE_WINDOW, home.path());
-            shell = spawnChild(RODAD_PROGRAM, home.path());
-            if (before)
-                earlier = spawnChild(before, home.path());
-        } else {
-            if (before)
-                earlier = spawnChild(before, home.path());
-            shell = spawnChild(RODAD_PROGRAM, home.path());
-            bare = spawnChild(RODAD_BARE_WINDOW, home.path());
+        double shellSeconds = 0;
+        for (size_t turn = 0; turn < contenders.size(); ++turn) {
+            Contender& contender = contenders[(turn + size_t(runs)) % contenders.size()];
+            const std::optional<Sample> sample = spawnChild(contender.path, home.path());
+            if (!sample) {
+                state.SkipWithError((std::string(contender.name) + " did not paint its window").c_str());
+                return;
+            }
+            contender.totals.add(*sample);
+            if (&contender == &contenders.front())
+                shellSeconds = sample->seconds;
         }
-        if (!bare || !shell || (before && !earlier)) {
-            state.SkipWithError("a program did not paint its window");
-            return;
-        }
-        state.SetIterationTime(shell->seconds);
-        shellTotals.add(*shell);
-        bareTotals.add(*bare);
-        if (earlier)
-            beforeTotals.add(*earlier);
+        state.SetIterationTime(shellSeconds);
         ++runs;
     }
     if (runs == 0)
         return;
-    state.counters["shell_first_paint_ms"] = 1000 * shellTotals.seconds / runs;
-    state.counters["bare_first_paint_ms"] = 1000 * bareTotals.seconds / runs;
-    state.counters["ratio_to_bare"] = shellTotals.seconds / bareTotals.seconds;
-    state.counters["shell_idle_MB"] = shellTotals.megabytes / runs;
-    state.counters["bare_idle_MB"] = bareTotals.megabytes / runs;
-    state.counters["shell_libraries"] = shellTotals.libraries / runs;
-    state.counters["bare_libraries"] = bareTotals.libraries / runs;
-    if (before) {
-        state.counters["before_first_paint_ms"] = 1000 * beforeTotals.seconds / runs;
-        state.counters["before_ratio_to_bare"] = beforeTotals.seconds / bareTotals.seconds;
-        state.counters["before_idle_MB"] = beforeTotals.megabytes / runs;
-        state.counters["before_libraries"] = beforeTotals.libraries / runs;
+    const double bareSeconds = contenders[1].totals.seconds;
+    for (const Contender& contender : contenders) {
+        const std::string name = contender.name;
+        state.counters[name + "_first_paint_ms"] = 1000 * contender.totals.seconds / runs;
+        state.counters[name + "_idle_MB"] = contender.totals.megabytes / runs;
+        state.counters[name + "_libraries"] = contender.totals.libraries / runs;
+        if (name != "bare")
+            state.counters[(name == "shell" ? std::string() : name + "_") + "ratio_to_bare"]
+                = contender.totals.seconds / bareSeconds;
     }
+    state.counters["ratio_to_label"] = contenders[0].totals.seconds / contenders[2].totals.seconds;
     state.counters["load_average"] = load;
 }
 
