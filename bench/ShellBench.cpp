@@ -5,7 +5,8 @@
 // line of text ("label") is timed alongside: the floor for any window that draws text.
 // RODAD_COLD_START_BEFORE may name an earlier build of the program, started alongside so
 // that before and after are measured in one run; the counters carry the load average at
-// the start.
+// the start. The programs draw offscreen unless RODAD_COLD_START_PLATFORM names another Qt
+// platform (xcb, with DISPLAY set, for an X server's window).
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -78,7 +79,8 @@ std::optional<Sample> spawnChild(const char* program, const QString& home)
         if (!replaced)
             variables.push_back(text);
     }
-    variables.push_back("QT_QPA_PLATFORM=offscreen");
+    const char* platform = std::getenv("RODAD_COLD_START_PLATFORM");
+    variables.push_back(std::string("QT_QPA_PLATFORM=") + (platform ? platform : "offscreen"));
     variables.push_back("HOME=" + home.toStdString());
     variables.push_back("XDG_CONFIG_HOME=" + home.toStdString() + "/config");
     variables.push_back("XDG_DATA_HOME=" + home.toStdString() + "/data");

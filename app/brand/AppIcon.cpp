@@ -1,6 +1,7 @@
 #include "app/brand/AppIcon.h"
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -65,11 +66,16 @@ public:
     QString key() const override { return QStringLiteral("rodad-app-icon"); }
 
 private:
+    // An X11 window asks for every size as it is created. Read as PNG, never guessed: guessing
+    // the format loads every image plugin Qt has, with their libraries, before the first frame.
     QIcon& pictures()
     {
         if (m_pictures.isNull()) {
-            for (int side : kAppIconSides)
-                m_pictures.addFile(appIconPicturePath(side), QSize(side, side));
+            for (int side : kAppIconSides) {
+                QImageReader reader(appIconPicturePath(side), "png");
+                reader.setAutoDetectImageFormat(false);
+                m_pictures.addPixmap(QPixmap::fromImage(reader.read()));
+            }
         }
         return m_pictures;
     }

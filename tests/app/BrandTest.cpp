@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 using namespace rodad;
 
@@ -202,6 +204,41 @@ TEST(AppIcon, WindowIconIsTheSvgDrawnAtEverySizeShipped)
         EXPECT_EQ(handed.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                   picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
+}
+
+namespace {
+
+// The image plugins mapped into this process, one line each.
+std::string mappedImagePlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return "(no /proc/self/maps)";
+    std::set<std::string> plugins;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (line.contains("/imageformats/"))
+            plugins.insert(line.mid(line.indexOf('/')).toStdString());
+    }
+    std::string listed;
+    for (const std::string& plugin : plugins)
+        listed += plugin + '\n';
+    return listed;
+}
+
+} // namespace
+
+// An X11 window asks for the icon at every size as it is created, before the first frame:
+// that must not load Qt's image plugins (and their libraries) by guessing the format.
+TEST(AppIcon, WindowIconLoadsNoImagePlugin)
+{
+    ASSERT_EQ(mappedImagePlugins(), "") << "run this test in a process of its own";
+    const QIcon icon = appIcon();
+    for (const QSize& size : icon.availableSizes()) {
+        const QImage handed = icon.pixmap(size).toImage();
+        EXPECT_EQ(handed.size(), size);
+        EXPECT_GT(handed.pixelColor(size.width() / 2, size.height() / 2).alpha(), 200) << size.width();
+    }
+    EXPECT_EQ(mappedImagePlugins(), "");
 }
 
 TEST(About, CreditsLinkTheSupportAddressOnlyWhenItFormsAUrl)

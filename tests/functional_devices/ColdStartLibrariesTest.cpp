@@ -1,5 +1,6 @@
-// The program's first window loads none of the media libraries: they come with the media
-// module at the first speaker, microphone or camera test.
+// The program's first window loads none of the media libraries (they come with the media
+// module at the first speaker, microphone or camera test), offscreen and on an X server of
+// the test's own, where the window also asks for its icon as it is created.
 #include <QByteArrayList>
 #include <QDir>
 #include <QProcess>
@@ -20,8 +21,9 @@ struct FirstFrame {
 };
 
 // Starts the program with a throw-away home, lets the first-frame probe list what is
-// mapped once its window has been painted, and reads the list back.
-FirstFrame startToFirstFrame()
+// mapped once its window has been painted, and reads the list back. With a display, the
+// program draws on that X server.
+FirstFrame startToFirstFrame(const QString& display = {})
 {
     FirstFrame frame;
     QTemporaryDir home;
@@ -31,7 +33,10 @@ FirstFrame startToFirstFrame()
         QDir(home.path()).mkdir(QLatin1String(folder));
     ::chmod(qPrintable(home.filePath(QStringLiteral("runtime"))), 0700);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
@@ -60,6 +65,45 @@ FirstFrame startToFirstFrame()
     return frame;
 }
 
+// A private X server, stopped with the test. It picks a free display and names it on its
+// output once it accepts connections.
+class PrivateXServer {
+public:
+    PrivateXServer()
+    {
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp")});
+        QByteArray output;
+        while (!output.contains('\n') && m_server.state() != QProcess::NotRunning && m_server.waitForReadyRead(60000))
+            output += m_server.readAllStandardOutput();
+        const QByteArray number = output.trimmed();
+        if (!number.isEmpty())
+            m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    ~PrivateXServer()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(10000)) {
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+    }
+    QString display() const { return m_display; }
+    QString log() { return QString::fromLocal8Bit(m_server.readAllStandardError().right(2000)); }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+QStringList mediaLibraries(const FirstFrame& frame)
+{
+    return frame.libraries.filter(QRegularExpression(
+        QStringLiteral("/(libQt6Multimedia[^/]*|libgst[^/]*|libpulse[^/]*|librodad-media)\\.so")));
+}
+
 } // namespace
 
 TEST(ColdStart, FirstWindowMapsNoMediaLibrary)
@@ -69,7 +113,23 @@ TEST(ColdStart, FirstWindowMapsNoMediaLibrary)
     // The list is the real one: the window's own libraries are in it.
     EXPECT_TRUE(frame.libraries.filter(QRegularExpression(QStringLiteral("/libQt6Widgets\\.so"))).size() == 1)
         << frame.libraries.join(QLatin1Char('\n')).toStdString();
-    const QStringList media = frame.libraries.filter(QRegularExpression(
-        QStringLiteral("/(libQt6Multimedia[^/]*|libgst[^/]*|libpulse[^/]*|librodad-media)\\.so")));
+    const QStringList media = mediaLibraries(frame);
+    EXPECT_TRUE(media.isEmpty()) << media.join(QLatin1Char('\n')).toStdString();
+}
+
+// On X11 the window's icon is read before the first frame: as pictures named PNG, not by
+// Qt's format guessing, which loads every image plugin with its libraries.
+TEST(ColdStart, FirstWindowOnAnXServerMapsNoImagePluginNorMediaLibrary)
+{
+    PrivateXServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << server.log().toStdString();
+    const FirstFrame frame = startToFirstFrame(server.display());
+    ASSERT_TRUE(frame.painted) << frame.log.toStdString();
+    // Really on the X server: its platform plugin is in the list.
+    EXPECT_EQ(frame.libraries.filter(QRegularExpression(QStringLiteral("/libqxcb\\.so$"))).size(), 1)
+        << frame.libraries.join(QLatin1Char('\n')).toStdString();
+    const QStringList plugins = frame.libraries.filter(QStringLiteral("/imageformats/"));
+    EXPECT_TRUE(plugins.isEmpty()) << plugins.join(QLatin1Char('\n')).toStdString();
+    const QStringList media = mediaLibraries(frame);
     EXPECT_TRUE(media.isEmpty()) << media.join(QLatin1Char('\n')).toStdString();
 }
