@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rodad {
@@ -93,24 +94,32 @@ QString makeReportNumber(const QDateTime& moment)
            + QLatin1Char('-') + code;
 }
 
+bool isBidiControl(QChar c)
+{
+    const char16_t code = c.unicode();
+    return code == 0x200E || code == 0x200F || code == 0x061C || (code >= 0x202A && code <= 0x202E)
+           || (code >= 0x2066 && code <= 0x2069);
+}
+
+QString withoutBidiControls(const QString& text)
+{
+    QString kept = text;
+    kept.removeIf(isBidiControl);
+    return kept;
+}
+
 QString isolatedText(const QString& text)
 {
-    // The text's own embeddings, overrides and isolates go: a stray PDI would end the
-    // isolate early, and an override would show the letters in another order than they
-    // are stored (and copied) in.
-    QString kept;
-    kept.reserve(text.size() + 2);
-    kept += QChar(0x2068);
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
-            continue;
-        kept += c;
-    }
-    if (kept.size() == 1)
-        return QString();
-    kept += QChar(0x2069);
-    return kept;
+    // A stray PDI would end the isolate early, and an override would show the letters in
+    // another order than they are stored (and copied) in.
+    const QString kept = withoutBidiControls(text);
+    const bool rightToLeft = std::any_of(kept.begin(), kept.end(), [](QChar c) {
+        const QChar::Direction direction = c.direction();
+        return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN;
+    });
+    if (!rightToLeft)
+        return kept;
+    return QChar(0x2068) + kept + QChar(0x2069);
 }
 
 } // namespace rodad

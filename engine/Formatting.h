@@ -17,12 +17,22 @@ QString italianDateTime(const QDateTime& moment);
 // Decimal (SI) byte count in the user's locale: "512,11 GB".
 QString byteCountText(std::int64_t bytes);
 
-// The text between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, so right-to-left
-// letters inside it cannot reorder what is shown around it; its own embedding, override
-// and isolate controls (U+202A–U+202E, U+2066–U+2069) are left out, so none can reach
-// past the isolate or show its letters in another order. Texts read from the inspected
-// machine, from archive cards or typed by the operator are shown this way; a text of
-// nothing else (or empty) gives an empty one.
+// The embedding, override, isolate and mark controls (U+200E, U+200F, U+061C,
+// U+202A–U+202E, U+2066–U+2069): invisible, and each can reorder the letters around it.
+bool isBidiControl(QChar c);
+
+// The text without those controls: what an accessible name or a text that stands alone
+// (a table cell, its own label) shows.
+QString withoutBidiControls(const QString& text);
+
+// A text from outside (the inspected machine, an archive card, the operator) set among
+// the program's own words, so it cannot reorder what is shown around it: its own bidi
+// controls go, so none reaches past it or shows its letters in another order than they
+// are stored in; a text with right-to-left letters or Arabic digits is then put between
+// FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE. A text without them needs no isolate:
+// around it and inside it everything reads left to right. The layouts of the report and
+// of the pages resolve the isolate and draw no glyph for it. A text of nothing but
+// controls (or empty) gives an empty one.
 QString isolatedText(const QString& text);
 
 // "VXR-" + yyyyMMdd (local calendar day) + "-" + four characters drawn uniformly.

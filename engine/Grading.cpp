@@ -1,5 +1,6 @@
 #include "engine/Grading.h"
 
+#include "engine/Formatting.h"
 #include "engine/RawValue.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ GradeResult grade(const std::optional<SystemSnapshot>& snapshot, const CosmeticA
     if (snapshot) {
         for (const RodadItem& lock : snapshot->locks) {
             if (lock.status == RodadStatus::problem) {
-                result.reasons << lock.title + QStringLiteral(": ") + lock.value.toLower();
+                result.reasons << lock.title + QStringLiteral(": ") + isolatedText(lock.value.toLower());
                 raiseTo(Grade::blocked);
             }
         }
@@ -54,12 +55,12 @@ GradeResult grade(const std::optional<SystemSnapshot>& snapshot, const CosmeticA
             raiseTo(Grade::b);
         } else if (battery.present && battery.status == RodadStatus::problem) {
             result.reasons << QStringLiteral("Batteria: capacità ") + battery.capacityText()
-                                  + QStringLiteral(", condizione ") + battery.conditionText().toLower();
+                                  + QStringLiteral(", condizione ") + isolatedText(battery.conditionText().toLower());
             raiseTo(Grade::c);
         }
 
         if (snapshot->storage.status == RodadStatus::problem) {
-            result.reasons << QStringLiteral("Disco: stato S.M.A.R.T. ") + snapshot->storage.smartText().toLower();
+            result.reasons << QStringLiteral("Disco: stato S.M.A.R.T. ") + isolatedText(snapshot->storage.smartText().toLower());
             raiseTo(Grade::c);
         }
     }
@@ -78,9 +79,10 @@ GradeResult grade(const std::optional<SystemSnapshot>& snapshot, const CosmeticA
         if (entry.result != TestResult::failed)
             continue;
         QString reason = QStringLiteral("Test ") + testTitle(entry.id).toLower() + QStringLiteral(": difetto");
-        // The note goes in exactly as typed, blanks included.
+        // The note goes in as typed, blanks included; isolated, so that its letters
+        // cannot reorder the closing parenthesis or a later reason.
         if (!entry.note.isEmpty())
-            reason += QStringLiteral(" (") + entry.note + QLatin1Char(')');
+            reason += QStringLiteral(" (") + isolatedText(entry.note) + QLatin1Char(')');
         result.reasons << reason;
         raiseTo(Grade::c);
     }

@@ -3,6 +3,7 @@
 #include "report/ReportFonts.h"
 
 #include "app/components/AddressSpans.h"
+#include "app/components/BidiControls.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -108,6 +109,7 @@ private:
     {
         auto layout = std::make_unique<QTextLayout>(content, m_font, &pointDevice());
         layout->setTextOption(wrappingOption());
+        hideBidiControls(*layout);
         return layout;
     }
 
@@ -245,6 +247,7 @@ QStringList wrappedLines(const QString& content, const TextStyle& style, double 
     const QString prepared = preparedText(content, style);
     QTextLayout layout(prepared, fontFor(style), &pointDevice());
     layout.setTextOption(wrappingOption());
+    hideBidiControls(layout);
     QStringList lines;
     AddressSpans addresses(prepared);
     layout.beginLayout();

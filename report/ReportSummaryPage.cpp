@@ -115,8 +115,9 @@ PDFSection reasonsSection(const ReportDocument& document)
 {
     const GradeResult& suggested = document.suggested;
     std::vector<NodePtr> lines;
+    // The reasons isolate the texts from outside they quote, as on the screen.
     for (const QString& reason : suggested.reasons)
-        appendWhole(lines, QStringLiteral("\u2022 ") + isolatedText(reason), printStyle(8.5, QFont::Normal, reportInk()));
+        appendWhole(lines, QStringLiteral("\u2022 ") + reason, printStyle(8.5, QFont::Normal, reportInk()));
     if (document.overridden) {
         appendWhole(lines,
                     QStringLiteral("Giudizio modificato dall'operatore (suggerito dall'app: ") + rawValue(suggested.grade)

@@ -2,6 +2,7 @@
 
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
+#include "engine/Formatting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,7 +18,7 @@ constexpr double kGap = 8;
 CardTitle::CardTitle(const QString& text, std::optional<QString> tag, QWidget* parent)
     : QWidget(parent), m_text(text), m_tag(std::move(tag))
 {
-    setAccessibleName(m_tag ? m_text + QStringLiteral(", ") + *m_tag : m_text);
+    setAccessibleName(withoutBidiControls(m_tag ? m_text + QStringLiteral(", ") + *m_tag : m_text));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -1,5 +1,7 @@
 #include "app/components/StatusPill.h"
 
+#include "engine/Formatting.h"
+
 #include <QPainter>
 
 namespace rodad {
@@ -7,7 +9,7 @@ namespace rodad {
 StatusPill::StatusPill(RodadStatus status, const QString& text, QWidget* parent)
     : QWidget(parent), m_face(status, text)
 {
-    setAccessibleName(text);
+    setAccessibleName(withoutBidiControls(text));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

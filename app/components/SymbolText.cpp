@@ -3,6 +3,7 @@
 #include "app/brand/Symbols.h"
 #include "app/brand/Typography.h"
 #include "app/components/TextLabel.h"
+#include "engine/Formatting.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -33,7 +34,7 @@ SymbolText::SymbolText(const QString& symbol, const QString& text, const QFont& 
     QSizePolicy policy(QSizePolicy::Preferred, wrap == Wrap::wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     policy.setHeightForWidth(wrap == Wrap::wrap);
     setSizePolicy(policy);
-    setAccessibleName(text);
+    setAccessibleName(withoutBidiControls(text));
 }
 
 void SymbolText::setText(const QString& text)
@@ -43,7 +44,7 @@ void SymbolText::setText(const QString& text)
     m_full = text;
     m_text.set(shownText(text), m_text.font(), m_text.wraps());
     m_heights.clear();
-    setAccessibleName(text);
+    setAccessibleName(withoutBidiControls(text));
     updateGeometry();
     update();
 }

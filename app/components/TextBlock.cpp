@@ -1,6 +1,7 @@
 #include "app/components/TextBlock.h"
 
 #include "app/components/AddressSpans.h"
+#include "app/components/BidiControls.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -103,6 +104,7 @@ const TextBlock::Ruler& TextBlock::ruler(int hardLine) const
     QTextOption option = m_layout->textOption();
     option.setWrapMode(QTextOption::WrapAnywhere);
     made->layout.setTextOption(option);
+    hideBidiControls(made->layout);
     made->layout.setCacheEnabled(true);
     made->layout.beginLayout();
     double offset = 0;
@@ -152,6 +154,8 @@ void TextBlock::shape() const
     // on a line ending in spaces reads the text again for it.
     option.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     m_layout->setTextOption(option);
+    m_layout->clearFormats();
+    hideBidiControls(*m_layout);
     // Without the cache Qt drops the glyphs once laid out and shapes the text again for
     // every position asked and every paint.
     m_layout->setCacheEnabled(true);
@@ -267,6 +271,7 @@ void TextBlock::placeLines() const
         const QString rest = m_layout->text().mid(last.start).simplified();
         const QString cut = QFontMetricsF(m_font).elidedText(rest, Qt::ElideRight, m_brokenWidth);
         m_cut = std::make_unique<QTextLayout>(cut, m_font);
+        hideBidiControls(*m_cut);
         m_cut->beginLayout();
         QTextLine line = m_cut->createLine();
         line.setLineWidth(kOneLine);

@@ -1,5 +1,7 @@
 #include "app/components/TextLabel.h"
 
+#include "engine/Formatting.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -14,6 +16,27 @@ TextLabel::TextLabel(const QString& text, QWidget* parent, bool wrap) : QLabel(t
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(wrap);
+    nameWithoutControls();
+}
+
+void TextLabel::setText(const QString& text)
+{
+    QLabel::setText(text);
+    nameWithoutControls();
+}
+
+void TextLabel::nameWithoutControls()
+{
+    // Screen readers would read the isolates around a text from outside (or spell them):
+    // a text that holds any is named without them.
+    const QString named = withoutBidiControls(text());
+    if (named != text()) {
+        setAccessibleName(named);
+        m_namedWithoutControls = true;
+    } else if (m_namedWithoutControls) {
+        setAccessibleName(QString());
+        m_namedWithoutControls = false;
+    }
 }
 
 QString shownText(const QString& text)

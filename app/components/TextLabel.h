@@ -22,6 +22,9 @@ class TextLabel : public QLabel {
 public:
     explicit TextLabel(const QString& text, QWidget* parent = nullptr, bool wrap = true);
 
+    // As QLabel::setText; the accessible name then carries no invisible bidi controls.
+    void setText(const QString& text);
+
     // The text of each line at the given width of the label, as drawn.
     QStringList lines(int width) const;
 
@@ -39,6 +42,9 @@ private:
     int horizontalFrame() const;
     int verticalFrame() const;
 
+    void nameWithoutControls();
+
+    bool m_namedWithoutControls = false;
     mutable TextBlock m_block;
     mutable HeightCache m_heights;
     mutable QSize m_hint;

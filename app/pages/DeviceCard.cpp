@@ -6,6 +6,7 @@
 #include "app/components/TextLabel.h"
 #include "app/pages/PageLabels.h"
 #include "app/pages/SymbolView.h"
+#include "engine/Formatting.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -32,13 +33,14 @@ DeviceCard::DeviceCard(const QString& symbol, const std::vector<std::pair<QStrin
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_symbol->setBrandGradient(true);
     for (const auto& [label, value] : lines) {
-        auto* valueText = new TextLabel(value, this);
+        // A value stands alone on its line: its own bidi controls go, as on paper.
+        auto* valueText = new TextLabel(withoutBidiControls(value), this);
         // Selectable from the first pointer or focus on it: a selectable label builds a
         // whole text document, which nine values would pay for on every first frame.
         valueText->setFocusPolicy(Qt::StrongFocus);
         valueText->setCursor(Qt::IBeamCursor);
         valueText->installEventFilter(this);
-        valueText->setAccessibleName(label + QStringLiteral(", ") + value);
+        valueText->setAccessibleName(withoutBidiControls(label + QStringLiteral(", ") + value));
         m_lines.push_back({TextBlock(label, font(), false), valueText});
     }
 }

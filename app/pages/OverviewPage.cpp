@@ -61,7 +61,7 @@ QWidget* OverviewPage::buildPage()
     const std::optional<SystemSnapshot>& snapshot = m_model.snapshot();
     if (!snapshot)
         return nullptr;
-    auto* page = new Page(snapshot->device.marketingName,
+    auto* page = new Page(withoutBidiControls(snapshot->device.marketingName),
                           QStringLiteral("Dati letti il ") + italianDateTime(snapshot->collectedAt));
     page->addWidget(buildDeviceCard());
 

@@ -52,9 +52,10 @@ std::vector<std::pair<QString, QString>> ArchiveDetail::infoRows(const ArchiveEn
         rows.emplace_back(QStringLiteral("Riferimento"), entry.reference);
     if (!entry.operatorName.isEmpty())
         rows.emplace_back(QStringLiteral("Operatore"), entry.operatorName);
-    // A card's texts are isolated: a bidi control in one cannot reorder the line.
+    // Each value is a line of its own: without its bidi controls none can show its
+    // letters in another order than they are stored in.
     for (auto& row : rows)
-        row.second = isolatedText(row.second);
+        row.second = withoutBidiControls(row.second);
     return rows;
 }
 
@@ -128,7 +129,7 @@ QLayout* ArchiveDetail::makeHeader(const ArchiveEntry& entry, QWidget* owner)
     row->addWidget(new GradeBadge(archivedGrade(entry), 48, owner), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* model = styledLabel(isolatedText(entry.model), TextStyle::headline, owner);
+    QLabel* model = styledLabel(withoutBidiControls(entry.model), TextStyle::headline, owner);
     model->setObjectName(QStringLiteral("detailModel"));
     QLabel* title = styledLabel(entry.gradeTitle, TextStyle::callout, owner);
     title->setObjectName(QStringLiteral("detailGradeTitle"));

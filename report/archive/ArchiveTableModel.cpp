@@ -106,10 +106,11 @@ QVariant ArchiveTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (column) {
         case dateColumn: return dateText(entry.date);
-        // A card's texts are isolated: a bidi control in one cannot reorder the row.
-        case modelColumn: return isolatedText(entry.model);
-        case serialColumn: return isolatedText(entry.serial);
-        case referenceColumn: return isolatedText(entry.reference);
+        // Each cell is laid out alone: without its bidi controls none can show its
+        // letters in another order than they are stored in.
+        case modelColumn: return withoutBidiControls(entry.model);
+        case serialColumn: return withoutBidiControls(entry.serial);
+        case referenceColumn: return withoutBidiControls(entry.reference);
         case numberColumn: return entry.id;
         default: return {};
         }

@@ -5,6 +5,7 @@
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/GradeBadge.h"
+#include "app/components/TextLabel.h"
 #include "app/pages/LinkButton.h"
 #include "engine/Formatting.h"
 #include "report/archive/ReportArchive.h"
@@ -36,9 +37,9 @@ HistoryCard::HistoryCard(ReportArchive& archive, QString serial, QString current
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("historyCount"));
     m_count->setFont(styleFont(TextStyle::headline));
-    m_latest = new QLabel(this);
+    // Its text quotes a card: a text label draws no glyph for the isolate around it.
+    m_latest = new TextLabel(QString(), this);
     m_latest->setObjectName(QStringLiteral("historyLatest"));
-    m_latest->setWordWrap(true);
     QPalette secondary = m_latest->palette();
     secondary.setColor(QPalette::WindowText, secondaryTextColor(secondary));
     m_latest->setPalette(secondary);
@@ -85,8 +86,9 @@ void HistoryCard::refresh()
                          ? QStringLiteral("Mac già verificato una volta")
                          : QStringLiteral("Mac già verificato %1 volte").arg(history.size()));
     // toLower() follows Unicode's own case mapping, not the locale's.
+    // The grade's title comes from the card: isolated, so it cannot reorder the sentence.
     m_latest->setText(QStringLiteral("Ultima verifica: ") + italianDateTime(newest.date) + QStringLiteral(", ")
-                      + newest.gradeTitle.toLower() + QLatin1Char('.'));
+                      + isolatedText(newest.gradeTitle.toLower()) + QLatin1Char('.'));
     const Grade grade = gradeFromRaw(newest.grade).value_or(Grade::blocked);
     if (m_badge->grade() != grade) {
         auto* badge = new GradeBadge(grade, 36, this);

@@ -11,6 +11,7 @@ namespace rodad {
 
 class GradeBadge;
 class ReportArchive;
+class TextLabel;
 
 // Earlier reports of the Mac being inspected, for the overview page: how many, when the
 // last one was made and with which grade, and a link to the archive. The current
@@ -36,7 +37,7 @@ private:
     QString m_currentID;
     QHBoxLayout* m_row = nullptr;
     QLabel* m_count = nullptr;
-    QLabel* m_latest = nullptr;
+    TextLabel* m_latest = nullptr;
     GradeBadge* m_badge = nullptr;
 };
 

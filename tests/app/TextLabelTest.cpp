@@ -1,3 +1,4 @@
+#include "app/brand/Typography.h"
 #include "app/components/TextLabel.h"
 #include "app/pages/LinkButton.h"
 
@@ -15,9 +16,12 @@ using namespace rodad;
 
 namespace {
 
+// The interface's own face: whatever default font the machine has (Noto Sans, say) is not
+// what the labels show.
 QFont testFont()
 {
-    QFont font;
+    loadApplicationFonts();
+    QFont font(interfaceFamily());
     font.setPixelSize(14);
     return font;
 }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace rodad;
 
 namespace {
@@ -244,17 +248,35 @@ TEST(ByteCount, UsesDecimalUnits)
 
 namespace {
 
-// Whether the letters of "Grado" come out reversed after the text, as laid out on screen.
-bool reversesWhatFollows(const QString& text)
+// The pen position at each place of the text followed by `after`, laid out on screen on
+// one line, and where `after` starts.
+std::pair<std::vector<double>, int> carets(const QString& text, const QString& after)
 {
-    const QString shown = text + QStringLiteral(" Grado B");
+    const QString shown = text + after;
     QTextLayout layout(shown, QFont());
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(100000);
     layout.endLayout();
-    const int grado = int(shown.indexOf(QStringLiteral("Grado")));
-    return line.cursorToX(grado) > line.cursorToX(grado + 1);
+    std::vector<double> xs;
+    for (int at = 0; at <= shown.size(); ++at)
+        xs.push_back(line.cursorToX(at));
+    return {xs, int(text.size())};
+}
+
+// Whether the letters of "Grado" come out reversed after the text.
+bool reversesWhatFollows(const QString& text)
+{
+    const auto [xs, after] = carets(text, QStringLiteral(" Grado B"));
+    return xs[size_t(after) + 1] > xs[size_t(after) + 2];
+}
+
+// Whether any letter of the text is drawn right of the number that follows it.
+bool numberJoinsTheText(const QString& text)
+{
+    const auto [xs, after] = carets(text, QStringLiteral(" 42"));
+    const double number = xs[size_t(after) + 1];
+    return std::any_of(xs.begin(), xs.begin() + after, [number](double x) { return x > number; });
 }
 
 TEST(Formatting, IsolatedTextKeepsBidiControlsFromReorderingWhatFollows)
@@ -263,16 +285,36 @@ TEST(Formatting, IsolatedTextKeepsBidiControlsFromReorderingWhatFollows)
     const QString serial = QStringLiteral("C02\u202EXY12");
     ASSERT_TRUE(reversesWhatFollows(serial));
     EXPECT_FALSE(reversesWhatFollows(isolatedText(serial)));
-    // The override itself goes, so the serial shows (and copies) in its own order.
-    EXPECT_EQ(isolatedText(serial), QStringLiteral("\u2068C02XY12\u2069"));
+    // The override itself goes, so the serial shows (and copies) in its own order; with no
+    // right-to-left letter left, nothing needs an isolate around it.
+    EXPECT_EQ(isolatedText(serial), QStringLiteral("C02XY12"));
     // A stray PDI would close the isolate early and let the override after it loose.
     const QString escaping = QStringLiteral("C02\u2069\u202EXY12");
     ASSERT_TRUE(reversesWhatFollows(QChar(0x2068) + escaping + QChar(0x2069)));
     EXPECT_FALSE(reversesWhatFollows(isolatedText(escaping)));
-    EXPECT_EQ(isolatedText(QStringLiteral("\u202A\u202B\u202C\u202D\u2066\u2067\u2068")), QString());
-    // Right-to-left letters stay, isolated.
-    EXPECT_EQ(isolatedText(QStringLiteral("\u05D0\u05D1 1")), QStringLiteral("\u2068\u05D0\u05D1 1\u2069"));
+    EXPECT_EQ(isolatedText(QStringLiteral("\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u200F")), QString());
     EXPECT_EQ(isolatedText(QString()), QString());
+
+    // Right-to-left letters and Arabic digits stay, isolated: the number after them is
+    // not drawn before them.
+    struct Case {
+        const char* name;
+        QString text;
+        QString isolated;
+        bool joinsWithout;  // the number after it joins its run when it is not isolated
+    };
+    const Case cases[] = {
+        {"Hebrew", QStringLiteral("\u05D0\u05D1 1"), QStringLiteral("\u2068\u05D0\u05D1 1\u2069"), true},
+        {"Arabic with an override", QStringLiteral("\u202E\u0645\u0631"), QStringLiteral("\u2068\u0645\u0631\u2069"),
+         true},
+        {"Arabic-Indic digits", QStringLiteral("\u0661\u0662"), QStringLiteral("\u2068\u0661\u0662\u2069"), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isolatedText(c.text), c.isolated) << c.name;
+        EXPECT_FALSE(numberJoinsTheText(isolatedText(c.text))) << c.name;
+        EXPECT_EQ(numberJoinsTheText(withoutBidiControls(c.text)), c.joinsWithout) << c.name;
+    }
+    EXPECT_EQ(withoutBidiControls(QStringLiteral("\u2068\u05D0\u202E1\u2069\u200E")), QStringLiteral("\u05D01"));
 }
 
 } // namespace

@@ -102,8 +102,7 @@ TEST_F(ArchiveWindow, OpensAt1100By640AndShowsItalianDatesWhateverTheSystemLocal
     QStringList values;
     for (const auto& [label, value] : ArchiveDetail::infoRows(*view.detail()->entry()))
         values << value;
-    // The detail shows every value isolated from the text around it.
-    EXPECT_TRUE(values.contains(isolatedText(QStringLiteral("18 dicembre 2026 alle ore 01:52")))) << values.join(" | ").toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("18 dicembre 2026 alle ore 01:52"))) << values.join(" | ").toStdString();
 }
 
 TEST_F(ArchiveWindow, CellTextsAreDrawnAndShapedOnceAcrossKeystrokes)

@@ -2,6 +2,7 @@
 
 #include "app/components/GradeBadge.h"
 #include "app/components/SymbolText.h"
+#include "engine/Formatting.h"
 #include "platform/Dialogs.h"
 #include "platform/Workspace.h"
 #include "report/archive/ArchiveDetail.h"
@@ -252,14 +253,13 @@ TEST_F(ArchiveWindow, TheDetailShowsFactsDefectsMissingChecksAndTheMacsOtherRepo
         labels << label;
     // A reference but no operator.
     EXPECT_EQ(labels, (QStringList{"Report", "Data", "Seriale", "Chip", "Memoria", "Disco", "Batteria", "Riferimento"}));
-    // A card's texts are shown isolated, in the detail and in the table.
+    // Each of a card's texts stands alone, in the detail and in the table: shown as stored,
+    // with no invisible control around it for a screen reader to meet.
     for (const auto& [label, value] : ArchiveDetail::infoRows(*view.detail()->entry()))
-        EXPECT_TRUE(value.startsWith(QChar(0x2068)) && value.endsWith(QChar(0x2069))) << label.toStdString();
+        EXPECT_EQ(withoutBidiControls(value), value) << label.toStdString();
     const QAbstractItemModel* rows = view.table()->model();
-    for (const int column : {ArchiveTableModel::modelColumn, ArchiveTableModel::serialColumn}) {
-        const QString shown = rows->index(rowOf(view, kC), column).data().toString();
-        EXPECT_TRUE(shown.startsWith(QChar(0x2068)) && shown.endsWith(QChar(0x2069))) << column;
-    }
+    EXPECT_EQ(rows->index(rowOf(view, kC), ArchiveTableModel::modelColumn).data().toString(), view.detail()->entry()->model);
+    EXPECT_EQ(rows->index(rowOf(view, kC), ArchiveTableModel::serialColumn).data().toString(), view.detail()->entry()->serial);
     const auto text = [&](const char* name) {
         const auto* line = view.detail()->findChild<SymbolText*>(QString::fromLatin1(name));
         return line ? line->text() : QStringLiteral("<none>");
