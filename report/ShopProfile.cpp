@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "engine/ImageLoader.h"
+#include "platform/FileErrorText.h"
 #include "report/NotificationCenter.h"
 
 #include <QBuffer>
@@ -12,6 +13,8 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace rodad {
 
@@ -111,7 +114,7 @@ std::optional<LogoError> ShopProfile::saveLogo(const QString& pickedFile)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        return LogoError{LogoError::Kind::cannotWrite, file.errorString()};
+        return LogoError{LogoError::Kind::cannotWrite, fileErrorReason(file.error(), errno)};
 
     NotificationCenter::defaultCenter().post(logoChangedNotification());
     return std::nullopt;
