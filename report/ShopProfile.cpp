@@ -113,7 +113,9 @@ std::optional<LogoError> ShopProfile::saveLogo(const QString& pickedFile)
                          QStringLiteral("Impossibile creare la cartella \u201C%1\u201D.").arg(folder)};
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
+    // The flush is checked on its own: a full disk fails only there, and commit() would
+    // still put an empty file in place of the logo.
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.flush() || !file.commit())
         return LogoError{LogoError::Kind::cannotWrite, fileErrorReason(file.error(), errno)};
 
     NotificationCenter::defaultCenter().post(logoChangedNotification());

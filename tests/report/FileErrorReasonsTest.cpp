@@ -1,12 +1,19 @@
 #include "ArchiveTestSupport.h"
+#include "ReportTestSupport.h"
+
+#include "engine/ModelFakes.h"
 
 #include "platform/Dialogs.h"
 #include "platform/FileErrorText.h"
+#include "report/ReportExport.h"
+#include "report/ShopProfile.h"
 #include "report/archive/ReportArchive.h"
 #include "support/TempTree.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -166,4 +173,48 @@ TEST_F(FileErrorReasons, ALockedFolderAndAnOverlongNameSayWhy)
     archive.exportCSV({sampleEntry(QStringLiteral("VXR-20260305-AB2C"), utc(2026, 3, 5))});
     EXPECT_EQ(archive.lastError(),
               QStringLiteral("Non è stato possibile salvare il file: ") + QStringLiteral("Il nome del file non è valido."));
+}
+
+TEST_F(FileErrorReasons, ALogoOnAFullDiskSaysTheDiskIsFull)
+{
+    QImage image(60, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    const QString picked = tree.path(QStringLiteral("logo-scelto.png"));
+    ASSERT_TRUE(image.save(picked, "PNG"));
+
+    // The test's own data folder, made for this process alone: nothing running beside it uses it.
+    const QString folder = QFileInfo(ShopProfile::logoURL()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const SmallFileSystem fs(folder, "rw");
+    REQUIRE_MOUNTED(fs);
+    ASSERT_TRUE(fs.fill());
+    const std::optional<LogoError> error = ShopProfile::saveLogo(picked);
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, LogoError::Kind::cannotWrite);
+    EXPECT_EQ(error->description, kDiskFull);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"filler"})
+        << "no empty logo put in place";
+}
+
+// The writer's own words stay; what matters is that nothing short is left behind as the report.
+TEST_F(FileErrorReasons, APdfOnAFullDiskIsNotWrittenNorArchived)
+{
+    resetShopSettings();
+    auto model = readyModel(makeSnapshot(true));
+    ASSERT_TRUE(model);
+    ReportArchive archive(tree.path(QStringLiteral("data/Archivio")));
+    const QString desk = tree.folder(QStringLiteral("chiavetta"));
+    const SmallFileSystem fs(desk, "rw");
+    REQUIRE_MOUNTED(fs);
+    ASSERT_TRUE(fs.fill());
+
+    dialogs->saveAnswers.push_back(desk + QStringLiteral("/report.pdf"));
+    QStringList opened;
+    createReportPDF(*model, archive, [&opened](const QString& path) { opened << path; });
+    EXPECT_EQ(model->errorMessage(), QStringLiteral("Non è stato possibile creare il PDF: "
+                                                    "Non è stato possibile scrivere il file nella posizione scelta."));
+    EXPECT_EQ(QDir(desk).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"filler"});
+    EXPECT_TRUE(archive.entries().empty());
+    EXPECT_TRUE(opened.isEmpty());
 }
