@@ -1,37 +1,21 @@
 #include "engine/BatteryReader.h"
 
+#include "engine/Readings.h"
 #include "engine/SystemProfiler.h"
 #include "platform/BatteryService.h"
 #include "platform/PropertyList.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace rodad {
 
 namespace {
 
-// Halves away from zero; none when the result does not fit an int.
+// Halves away from zero; none when no real battery can have it.
 std::optional<int> roundedPercent(double part, double whole)
 {
-    const double percent = std::round(part / whole * 100.0);
-    if (!std::isfinite(percent) || percent < INT_MIN || percent > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(percent);
-}
-
-std::optional<QString> trimmedText(const QVariant& value)
-{
-    const std::optional<QString> text = textValue(value);
-    if (!text)
-        return std::nullopt;
-    const QString trimmed = text->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
+    return readingPercent(part / whole * 100.0);
 }
 
 std::optional<QVariantMap> profilerBatteryItem(const QVariantMap& profiler)
@@ -48,30 +32,21 @@ std::optional<int> chargePercent(const QVariantMap& registry)
 {
     const std::optional<qint64> current = integerValue(registry.value(QStringLiteral("CurrentCapacity")));
     const std::optional<qint64> max = integerValue(registry.value(QStringLiteral("MaxCapacity")));
-    if (!current || !max || *max < 1)
+    if (!current || !max || *current < 0 || *max < 1)
         return std::nullopt;
     if (*max == 100)
-        return intValue(*current);
+        return readingPercent(static_cast<double>(*current));
     return roundedPercent(static_cast<double>(*current), static_cast<double>(*max));
 }
 
-// "87%" → 87, "87.5%" → 88: the first number of the text, rounded and kept within 0…100.
+// "87%" → 87, "87.5%" → 88: the first number of the text, rounded; a percentage no battery
+// can report ("-20%", "99999999999%") is none, never clamped into a healthy one.
 std::optional<int> percentFromText(const QVariant& value)
 {
-    const std::optional<QString> text = textValue(value);
+    const std::optional<QString> text = readingText(value);
     if (!text)
         return std::nullopt;
-    static const QRegularExpression leadingNumber(QStringLiteral("-?[0-9]+(?:[.,][0-9]+)?"));
-    const QRegularExpressionMatch match = leadingNumber.match(*text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    QString number = match.captured();
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double percent = number.toDouble(&ok);
-    if (!ok || !std::isfinite(percent))
-        return std::nullopt;
-    return static_cast<int>(std::round(std::clamp(percent, 0.0, 100.0)));
+    return readingPercent(firstNumber(*text));
 }
 
 } // namespace
@@ -131,23 +106,25 @@ BatteryInfo readBatteryInfo(const QVariantMap& profiler, const BatteryService& s
     const std::optional<QVariantMap> batteryData =
         registry ? dictionaryValue(registry->value(QStringLiteral("BatteryData"))) : std::nullopt;
     if (registry)
-        battery.cycleCount = intValue(registry->value(QStringLiteral("CycleCount")));
+        battery.cycleCount = readingCycles(integerValue(registry->value(QStringLiteral("CycleCount"))));
 
     battery.designCycles =
-        firstPositiveInt({QStringLiteral("DesignCycleCount9C")}, registry, batteryData).value_or(1000);
-    battery.designCapacity = firstPositiveInt({QStringLiteral("DesignCapacity")}, registry, batteryData);
-    battery.fullChargeCapacity = firstPositiveInt(
+        readingCycles(firstPositiveInt({QStringLiteral("DesignCycleCount9C")}, registry, batteryData)).value_or(1000);
+    battery.designCapacity =
+        readingMilliampHours(firstPositiveInt({QStringLiteral("DesignCapacity")}, registry, batteryData));
+    battery.fullChargeCapacity = readingMilliampHours(firstPositiveInt(
         {QStringLiteral("AppleRawMaxCapacity"), QStringLiteral("NominalChargeCapacity"), QStringLiteral("FccComp1")},
-        registry, batteryData);
+        registry, batteryData));
     if (const std::optional<int> hundredths =
             firstPositiveInt({QStringLiteral("Temperature"), QStringLiteral("VirtualTemperature")}, registry,
-                             batteryData))
+                             batteryData);
+        hundredths && *hundredths <= kMaxReadingHundredthsCelsius)
         battery.temperature = *hundredths / 100.0;
 
     if (registry) {
         battery.isCharging = flagValue(registry->value(QStringLiteral("IsCharging")));
         battery.externalConnected = flagValue(registry->value(QStringLiteral("ExternalConnected")));
-        battery.serial = trimmedText(registry->value(QStringLiteral("Serial")));
+        battery.serial = readingText(registry->value(QStringLiteral("Serial")));
         battery.chargePercent = chargePercent(*registry);
     }
 
@@ -155,17 +132,20 @@ BatteryInfo readBatteryInfo(const QVariantMap& profiler, const BatteryService& s
         item ? dictionaryValue(item->value(QStringLiteral("sppower_battery_health_info"))) : std::nullopt;
     if (health) {
         if (!battery.cycleCount)
-            battery.cycleCount = intValue(health->value(QStringLiteral("sppower_battery_cycle_count")));
+            battery.cycleCount =
+                readingCycles(integerValue(health->value(QStringLiteral("sppower_battery_cycle_count"))));
         battery.maxCapacityPercent =
             percentFromText(health->value(QStringLiteral("sppower_battery_health_maximum_capacity")));
-        battery.conditionRaw = trimmedText(health->value(QStringLiteral("sppower_battery_health")));
+        battery.conditionRaw = readingText(health->value(QStringLiteral("sppower_battery_health")));
     }
 
     if (!battery.maxCapacityPercent && battery.fullChargeCapacity && battery.designCapacity) {
-        const std::optional<int> estimate = roundedPercent(static_cast<double>(*battery.fullChargeCapacity),
-                                                           static_cast<double>(*battery.designCapacity));
-        battery.maxCapacityPercent = std::min(estimate.value_or(100), 100);
-        battery.capacityEstimated = true;
+        // Each capacity is plausible on its own; a ratio no battery has is no estimate.
+        if (const std::optional<int> estimate = roundedPercent(static_cast<double>(*battery.fullChargeCapacity),
+                                                               static_cast<double>(*battery.designCapacity))) {
+            battery.maxCapacityPercent = std::min(*estimate, 100);
+            battery.capacityEstimated = true;
+        }
     }
 
     battery.status = batteryStatus(battery);

@@ -1,8 +1,10 @@
 #include "engine/DeviceReader.h"
 
 #include "engine/Formatting.h"
+#include "engine/Readings.h"
 #include "engine/SystemProfiler.h"
 #include "platform/DeviceRegistry.h"
+#include "platform/FileText.h"
 #include "platform/KernelValues.h"
 #include "platform/ProcessInfo.h"
 #include "platform/PropertyList.h"
@@ -28,6 +30,15 @@ QString trimZerosAndBlanks(QString text)
     return text.mid(start, end - start);
 }
 
+// "16 GB": a size whose number is positive; "0 GB", "-8 GB" or a bare word is no memory size.
+std::optional<QString> memoryText(const std::optional<QString>& text)
+{
+    const std::optional<double> size = text ? firstNumber(*text) : std::nullopt;
+    if (!size || *size <= 0 || !text->front().isDigit())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 std::optional<QString> sysctlString(const KernelValues& kernel, const QString& name)
@@ -36,10 +47,7 @@ std::optional<QString> sysctlString(const KernelValues& kernel, const QString& n
     if (!raw || raw->isEmpty())
         return std::nullopt;
     const qsizetype zero = raw->indexOf('\0');
-    const QString text = QString::fromUtf8(zero < 0 ? *raw : raw->left(zero)).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
+    return outsideTextValue(zero < 0 ? *raw : raw->left(zero));
 }
 
 std::optional<QString> readProductName(const DeviceRegistry& registry)
@@ -48,12 +56,13 @@ std::optional<QString> readProductName(const DeviceRegistry& registry)
     if (!value)
         return std::nullopt;
     if (value->typeId() == QMetaType::QByteArray) {
-        const QString name = trimZerosAndBlanks(QString::fromUtf8(value->toByteArray()));
-        if (name.isEmpty())
-            return std::nullopt;
-        return name;
+        return outsideTextValue(trimZerosAndBlanks(QString::fromUtf8(value->toByteArray())));
     }
-    return textValue(*value);
+    // A text is taken as it is, once it passes the rule for text from the machine.
+    const std::optional<QString> text = textValue(*value);
+    if (!text || !outsideTextValue(*text))
+        return std::nullopt;
+    return text;
 }
 
 std::optional<QString> readCachedMarketingName(const UserDefaults& defaults)
@@ -65,7 +74,7 @@ std::optional<QString> readCachedMarketingName(const UserDefaults& defaults)
     if (!names)
         return std::nullopt;
     for (const QVariant& value : *names) {
-        if (const std::optional<QString> text = textValue(value))
+        if (const std::optional<QString> text = readingText(value))
             return text;
     }
     return std::nullopt;
@@ -76,7 +85,7 @@ std::optional<QString> readPlatformSerial(const DeviceRegistry& registry)
     const std::optional<QVariant> value = registry.platformSerialNumber();
     if (!value)
         return std::nullopt;
-    return textValue(*value);
+    return readingText(*value);
 }
 
 DeviceInfo readDeviceInfo(const QVariantMap& hw, const QVariantMap& sw, const DeviceSources& sources)
@@ -116,14 +125,18 @@ DeviceInfo readDeviceInfo(const QVariantMap& hw, const QVariantMap& sw, const De
 
     if (auto cores = coresText(hw.value(QStringLiteral("number_processors"))))
         device.cores = *cores;
+    else if (auto counted = coresText(QVariant(sources.process.processorCount())))
+        device.cores = *counted;
     else
-        device.cores = QString::number(sources.process.processorCount()) + QStringLiteral(" core");
+        device.cores = kDash;
 
-    if (auto memory = text(hw, "physical_memory"))
+    if (auto memory = memoryText(text(hw, "physical_memory")))
         device.memory = *memory;
+    else if (auto bytes = readingBytes(static_cast<std::int64_t>(
+                 std::min<std::uint64_t>(sources.process.physicalMemory(), INT64_MAX))))
+        device.memory = byteCountText(*bytes);
     else
-        device.memory = byteCountText(static_cast<std::int64_t>(
-            std::min<std::uint64_t>(sources.process.physicalMemory(), INT64_MAX)));
+        device.memory = kDash;
 
     if (auto serial = text(hw, "serial_number"))
         device.serial = *serial;

@@ -1,5 +1,6 @@
 #include "engine/LockReader.h"
 
+#include "engine/Readings.h"
 #include "platform/CloudIdentity.h"
 #include "platform/FileText.h"
 #include "platform/PropertyList.h"
@@ -132,9 +133,9 @@ std::optional<AccountSummary> accountsFromFile(const QString& home)
 
 Reading activationLock(const QVariantMap& hardware)
 {
-    const std::optional<QString> status = textValue(hardware.value(QStringLiteral("activation_lock_status")));
-    // A blank answer is no answer: it must not read as a Mac without the lock.
-    if (!status || status->trimmed().isEmpty())
+    const std::optional<QString> status = readingText(hardware.value(QStringLiteral("activation_lock_status")));
+    // A blank or garbled answer is no answer: it must not read as a Mac without the lock.
+    if (!status)
         return Reading::unknown;
     return status->toLower().contains(QLatin1String("enabled")) ? Reading::on : Reading::off;
 }

@@ -1,5 +1,6 @@
 #include "engine/StorageReader.h"
 
+#include "engine/Readings.h"
 #include "platform/PropertyList.h"
 #include "platform/VolumeInfo.h"
 
@@ -17,10 +18,7 @@ QVariantMap diskInfo(const CommandRunner& run, const QString& target)
 
 std::optional<QString> trimmedText(const QVariantMap& facts, const char* key)
 {
-    const std::optional<QString> text = textValue(facts.value(QLatin1String(key)));
-    if (!text || text->trimmed().isEmpty())
-        return std::nullopt;
-    return text->trimmed();
+    return readingText(facts.value(QLatin1String(key)));
 }
 
 // The partition holding the start-up container: first "APFSPhysicalStore" of "/".
@@ -33,11 +31,7 @@ std::optional<QString> physicalStore(const QVariantMap& rootVolume)
         if (!dictionaryValue(store))
             return std::nullopt;
     }
-    const std::optional<QString> identifier =
-        textValue(stores->front().toMap().value(QStringLiteral("APFSPhysicalStore")));
-    if (!identifier || identifier->isEmpty())
-        return std::nullopt;
-    return identifier;
+    return readingText(stores->front().toMap().value(QStringLiteral("APFSPhysicalStore")));
 }
 
 } // namespace
@@ -65,7 +59,7 @@ StorageInfo readStorageInfo(const CommandRunner& run, const VolumeInfo& volumes)
     QString wholeDisk = QStringLiteral("disk0");
     if (const std::optional<QString> store = physicalStore(diskInfo(run, QStringLiteral("/")))) {
         const std::optional<QString> parent =
-            textValue(diskInfo(run, *store).value(QStringLiteral("ParentWholeDisk")));
+            readingText(diskInfo(run, *store).value(QStringLiteral("ParentWholeDisk")));
         wholeDisk = parent.value_or(*store);
     }
     const QVariantMap facts = diskInfo(run, wholeDisk);
@@ -73,17 +67,17 @@ StorageInfo readStorageInfo(const CommandRunner& run, const VolumeInfo& volumes)
     StorageInfo storage;
     if (const std::optional<QString> name = trimmedText(facts, "MediaName"))
         storage.mediaName = *name;
-    storage.capacity = integerValue(facts.value(QStringLiteral("TotalSize")));
+    storage.capacity = readingBytes(integerValue(facts.value(QStringLiteral("TotalSize"))));
     if (!storage.capacity)
-        storage.capacity = integerValue(facts.value(QStringLiteral("Size")));
+        storage.capacity = readingBytes(integerValue(facts.value(QStringLiteral("Size"))));
     storage.smartRaw = trimmedText(facts, "SMARTStatus");
     storage.isSolidState = flagValue(facts.value(QStringLiteral("SolidState")));
     storage.isInternal = flagValue(facts.value(QStringLiteral("Internal")));
     storage.busProtocol = trimmedText(facts, "BusProtocol");
 
     if (const std::optional<VolumeCapacities> volume = volumes.startupVolume()) {
-        storage.volumeCapacity = volume->total;
-        storage.freeSpace = volume->available;
+        storage.volumeCapacity = readingBytes(volume->total);
+        storage.freeSpace = readingFreeBytes(volume->available);
     }
     storage.status = storageStatus(storage);
     return storage;

@@ -1,5 +1,6 @@
 #include "engine/SystemProfiler.h"
 
+#include "engine/Readings.h"
 #include "platform/PropertyList.h"
 
 #include <QJsonDocument>
@@ -63,32 +64,24 @@ QVariantMap firstProfilerItem(const QString& dataType, const QVariantMap& answer
 
 std::optional<QString> profilerText(const QVariant& value)
 {
-    if (const std::optional<QString> text = textValue(value)) {
-        const QString trimmed = text->trimmed();
-        if (trimmed.isEmpty())
-            return std::nullopt;
-        return trimmed;
-    }
-    if (isNumber(value))
-        return value.toString();
-    return std::nullopt;
+    // A serial, a model or a version given as a number is no answer of the tool's: shown,
+    // "16" would pass for the memory and 12345 would win over the firmware's serial.
+    return readingText(value);
 }
 
 std::optional<QString> profilerName(const QVariant& value)
 {
-    const std::optional<QString> text = textValue(value);
+    std::optional<QString> text = readingText(value);
     if (!text)
         return std::nullopt;
-    QString trimmed = text->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
+    QString& trimmed = *text;
     if (trimmed.size() > kMaxProfilerNameLength) {
         qsizetype cut = kMaxProfilerNameLength;
         if (trimmed.at(cut - 1).isHighSurrogate())
             --cut;
         trimmed = trimmed.left(cut) + QChar(0x2026);
     }
-    return trimmed;
+    return text;
 }
 
 std::optional<QString> coresText(const QVariant& value)
@@ -105,8 +98,11 @@ std::optional<QString> coresText(const QVariant& value)
         for (const QString& piece : rest.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
             bool ok = false;
             const qlonglong n = piece.toLongLong(&ok);
-            if (ok && wholeNumber.match(piece).hasMatch())
+            if (ok && wholeNumber.match(piece).hasMatch()) {
+                if (n < 0 || n > kMaxReadingCores || (numbers.isEmpty() && n < 1))
+                    return std::nullopt;
                 numbers << QString::number(n);
+            }
         }
         if (numbers.size() >= 3) {
             return numbers.front() + QStringLiteral(" core (") + numbers.at(numbers.size() - 2)
@@ -115,15 +111,19 @@ std::optional<QString> coresText(const QVariant& value)
         if (!numbers.isEmpty())
             return numbers.front() + QStringLiteral(" core");
     }
+    const auto counted = [](qint64 n) -> std::optional<QString> {
+        if (n < 1 || n > kMaxReadingCores)
+            return std::nullopt;
+        return QString::number(n) + QStringLiteral(" core");
+    };
     if (isNumber(value) && value.typeId() != QMetaType::Double)
-        return value.toString() + QStringLiteral(" core");
+        return counted(value.toLongLong());
     if (value.typeId() == QMetaType::Double) {
-        // JSON integers may arrive as whole reals; anything a 64-bit integer cannot hold
-        // exactly (1e300, NaN, 2.5) is no count. 2^63 itself is already out of range.
+        // JSON integers may arrive as whole reals; a fraction (2.5), NaN or a count beyond
+        // any Mac is no count.
         const double d = value.toDouble();
-        constexpr double kLimit = 9223372036854775808.0;
-        if (std::isfinite(d) && d >= -kLimit && d < kLimit && d == std::trunc(d))
-            return QString::number(static_cast<qint64>(d)) + QStringLiteral(" core");
+        if (std::isfinite(d) && d >= 1 && d <= kMaxReadingCores && d == std::trunc(d))
+            return counted(static_cast<qint64>(d));
     }
     return std::nullopt;
 }

@@ -30,17 +30,18 @@ QVariantList profilerItems(const QString& dataType, const QVariantMap& answer);
 // First item of a data type, or an empty dictionary.
 QVariantMap firstProfilerItem(const QString& dataType, const QVariantMap& answer);
 
-// A trimmed, non-empty text, or a number as its decimal text; none otherwise.
+// A trimmed, non-empty text under the rule of readingText; none otherwise (a number too).
 std::optional<QString> profilerText(const QVariant& value);
 
 // The longest name of a device or chip kept from an answer; a longer one is cut and ends in "…".
 inline constexpr qsizetype kMaxProfilerNameLength = 200;
 
 // A device or chip name: a text trimmed of white space and line breaks, none when nothing
-// remains or it is no text; cut to kMaxProfilerNameLength.
+// remains, it is no text or it breaks the rule of readingText; cut to kMaxProfilerNameLength.
 std::optional<QString> profilerName(const QVariant& value);
 
-// "proc 10:4:6" → "10 core (4 performance, 6 efficienza)"; 8 → "8 core".
+// "proc 10:4:6" → "10 core (4 performance, 6 efficienza)"; 8 → "8 core". None when a count
+// is one no Mac has (no core, or more than kMaxReadingCores).
 std::optional<QString> coresText(const QVariant& value);
 
 } // namespace rodad

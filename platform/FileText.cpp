@@ -61,18 +61,24 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes)
     return data;
 }
 
-std::optional<QString> outsideTextValue(const QByteArray& data)
+std::optional<QString> outsideTextValue(const QString& value)
 {
-    const QString text = QString::fromUtf8(data).trimmed();
+    const QString text = value.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
-        if (control && u != u'\t' && u != u'\n' && u != u'\r')
+        const bool bidi = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        if (control || bidi)
             return std::nullopt;
     }
     return text;
+}
+
+std::optional<QString> outsideTextValue(const QByteArray& data)
+{
+    return outsideTextValue(QString::fromUtf8(data));
 }
 
 std::optional<QString> readTrimmedText(const QString& path)

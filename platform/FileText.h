@@ -36,9 +36,13 @@ std::unique_ptr<QFile> openOutsideFile(const QString& path);
 // read, is not a regular file or is larger than maxBytes.
 std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes = 4 * 1024 * 1024);
 
-// One value from an outside text file (a sysfs attribute, a name, a serial): its UTF-8
-// text trimmed of white space and line ends. None when nothing remains, or when it holds
-// a NUL or another control character (tab and line ends aside): that is junk, not a reading.
+// One value read from the inspected machine (a sysfs attribute, a tool's answer, a name, a
+// serial): the text trimmed of white space and line ends. None when nothing remains, or when
+// what remains holds a control character (NUL, ESC, a tab or line break inside, C1) or a bidi
+// embedding, override or isolate control (U+202A–U+202E, U+2066–U+2069): that is junk, not
+// a reading, and it would show one value differently on screen, in a file name and on paper.
+std::optional<QString> outsideTextValue(const QString& text);
+// The same for bytes, decoded as UTF-8 (invalid sequences become U+FFFD).
 std::optional<QString> outsideTextValue(const QByteArray& data);
 
 // The file's value as outsideTextValue takes it; none when unreadable.

@@ -50,7 +50,9 @@ bool writePDFFile(const QString& path, int pageCount, const std::function<void(Q
     if (!finished)
         return false;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(*finished) == finished->size() && file.commit();
+    // A full disk fails only at the flush; commit() alone would still put the short file in place.
+    return file.open(QIODevice::WriteOnly) && file.write(*finished) == finished->size() && file.flush()
+           && file.commit();
 }
 
 } // namespace rodad

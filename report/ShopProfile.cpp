@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "engine/ImageLoader.h"
+#include "platform/FileErrorText.h"
 #include "report/NotificationCenter.h"
 
 #include <QBuffer>
@@ -12,6 +13,8 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace rodad {
 
@@ -110,8 +113,10 @@ std::optional<LogoError> ShopProfile::saveLogo(const QString& pickedFile)
                          QStringLiteral("Impossibile creare la cartella \u201C%1\u201D.").arg(folder)};
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        return LogoError{LogoError::Kind::cannotWrite, file.errorString()};
+    // The flush is checked on its own: a full disk fails only there, and commit() would
+    // still put an empty file in place of the logo.
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.flush() || !file.commit())
+        return LogoError{LogoError::Kind::cannotWrite, fileErrorReason(file.error(), errno)};
 
     NotificationCenter::defaultCenter().post(logoChangedNotification());
     return std::nullopt;

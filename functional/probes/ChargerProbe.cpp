@@ -1,9 +1,9 @@
 #include "functional/probes/ChargerProbe.h"
 
 #include "engine/BatteryReader.h"
+#include "engine/Readings.h"
 #include "platform/PropertyList.h"
 
-#include <climits>
 #include <cmath>
 
 namespace rodad {
@@ -12,14 +12,12 @@ std::optional<int> chargerPercent(const QVariantMap& properties)
 {
     const std::optional<qint64> current = integerValue(properties.value(QStringLiteral("CurrentCapacity")));
     const std::optional<qint64> maximum = integerValue(properties.value(QStringLiteral("MaxCapacity")));
-    if (!current || !maximum || *maximum < 1)
+    if (!current || !maximum || *current < 0 || *maximum < 1)
         return std::nullopt;
+    // A charge no battery can hold (a sysfs capacity of 100000) is no reading.
     if (*maximum == 100)
-        return intValue(*current);
-    const double percent = std::trunc(static_cast<double>(*current) / static_cast<double>(*maximum) * 100.0);
-    if (!std::isfinite(percent) || percent < INT_MIN || percent > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(percent);
+        return readingPercent(static_cast<double>(*current));
+    return readingPercent(std::trunc(static_cast<double>(*current) / static_cast<double>(*maximum) * 100.0));
 }
 
 ChargerState readChargerState(const BatteryService& service)

@@ -1,6 +1,7 @@
 #include "report/archive/ArchiveCSV.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FileErrorText.h"
 #include "report/archive/ReportArchive.h"
 
 #include <QFile>
@@ -46,19 +47,23 @@ bool isDropped(QChar c)
 
 // Model, serial and chip come from the inspected machine and the reference is typed:
 // spreadsheets run a field as a formula when it starts with one of these, also after
-// blanks and line breaks, and some take the fullwidth forms too.
+// blanks and line breaks, and some take their compatibility forms too (fullwidth, small
+// U+FE66 …): the first mark is compared after compatibility normalisation.
 bool looksLikeFormula(const QString& field)
 {
     if (field.isEmpty())
         return false;
     if (field.front() == QLatin1Char('\t') || field.front() == QLatin1Char('\r'))
         return true;
-    for (const QChar c : field) {
-        if (isBlank(c))
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (isBlank(field.at(i)))
             continue;
-        switch (c.unicode()) {
+        const qsizetype length = field.at(i).isHighSurrogate() && i + 1 < field.size() ? 2 : 1;
+        const QString normalised = field.mid(i, length).normalized(QString::NormalizationForm_KC);
+        if (normalised.isEmpty())
+            return false;
+        switch (normalised.front().unicode()) {
         case '=': case '+': case '-': case '@':
-        case 0xFF1D: case 0xFF0B: case 0xFF0D: case 0xFF20:
             return true;
         default:
             return false;
@@ -126,7 +131,7 @@ QStringList fieldsOf(const ArchiveEntry& entry, const QLocale& italian)
 
 QString errnoText()
 {
-    return qt_error_string(errno);
+    return fileErrorReason(errno);
 }
 
 } // namespace

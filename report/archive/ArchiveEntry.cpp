@@ -9,6 +9,11 @@ namespace rodad {
 
 namespace {
 
+// No report was made before 1970, and a date of 9999 turns into the year 10000 in a time
+// zone east of UTC: a card dated outside these years is broken.
+constexpr int kFirstCardYear = 1970;
+constexpr int kLastCardYear = 9998;
+
 // Reads "yyyy-MM-ddTHH:mm:ssZ" and nothing else.
 std::optional<QDateTime> parseCardDate(const QString& text)
 {
@@ -28,7 +33,7 @@ std::optional<QDateTime> parseCardDate(const QString& text)
     };
     const QDate day(number(0, 4), number(5, 2), number(8, 2));
     const QTime time(number(11, 2), number(14, 2), number(17, 2));
-    if (!day.isValid() || !time.isValid())
+    if (!day.isValid() || !time.isValid() || day.year() < kFirstCardYear || day.year() > kLastCardYear)
         return std::nullopt;
     return QDateTime(day, time, Qt::UTC);
 }

@@ -1,5 +1,6 @@
 #include "report/archive/ArchiveFolder.h"
 
+#include "platform/FileErrorText.h"
 #include "platform/FileText.h"
 
 #include <QFile>
@@ -57,7 +58,7 @@ FileError described(int error)
 {
     if (error == 0)
         return std::nullopt;
-    return qt_error_string(error);
+    return fileErrorReason(error);
 }
 
 int openFolder(const QString& path)

@@ -3,6 +3,7 @@
 #include "app/AppInfo.h"
 #include "engine/Formatting.h"
 #include "platform/Dialogs.h"
+#include "platform/FileErrorText.h"
 
 #include <QFile>
 #include <QFutureWatcher>
@@ -26,12 +27,12 @@ const char kCardName[] = "scheda.json";
 FileError refuseUnsafe(const QString& id)
 {
     if (!isSafeArchiveID(id))
-        return qt_error_string(EINVAL);
+        return fileErrorReason(EINVAL);
     const QByteArray name = QFile::encodeName(id);
     if (name.size() > 255)
-        return qt_error_string(ENAMETOOLONG);
+        return fileErrorReason(ENAMETOOLONG);
     if (QFile::decodeName(name) != id)
-        return qt_error_string(EILSEQ);
+        return fileErrorReason(EILSEQ);
     return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/BatteryReader.h"
+#include "engine/Grading.h"
 #include "engine/SystemProfiler.h"
 #include "engine/EngineFakes.h"
 #include "support/QtPrint.h"
@@ -230,7 +231,7 @@ struct ReportedCapacityCase {
 
 } // namespace
 
-TEST(BatteryReader, ReportedCapacityIsTheLeadingNumberRoundedWithinAHundred)
+TEST(BatteryReader, ReportedCapacityIsTheLeadingNumberRoundedNeverClamped)
 {
     const std::vector<ReportedCapacityCase> cases = {
         {QStringLiteral("87%"), 87},
@@ -239,9 +240,11 @@ TEST(BatteryReader, ReportedCapacityIsTheLeadingNumberRoundedWithinAHundred)
         {QStringLiteral("87.4 %"), 87},
         {QStringLiteral("87,5%"), 88},
         {QStringLiteral("Maximum 91 (of 100)"), 91},
-        {QStringLiteral("105%"), 100},
-        {QStringLiteral("-3%"), 0},
-        {QStringLiteral("99999999999999999999%"), 100},
+        {QStringLiteral("105%"), 105},
+        {QStringLiteral("150%"), 150},
+        {QStringLiteral("151%"), std::nullopt},
+        {QStringLiteral("-3%"), std::nullopt},
+        {QStringLiteral("99999999999999999999%"), std::nullopt},
         {QStringLiteral("%"), std::nullopt},
         {QStringLiteral(""), std::nullopt},
         {87, std::nullopt},  // a number is not the text the profiler gives
@@ -274,6 +277,8 @@ TEST(BatteryReader, ChargePercentFromCurrentAndMaxCapacity)
         {1, 3, 33},
         {120, 100, 120},  // max exactly 100: the current value itself
         {50, 0, std::nullopt},
+        {-10, 5000, std::nullopt},  // rounds to 0, but no battery holds less than nothing
+        {100000, 100, std::nullopt},
         {50, -4, std::nullopt},
         {QVariant(), 100, std::nullopt},
         {57, QVariant(), std::nullopt},
@@ -419,4 +424,86 @@ TEST(BatteryReader, MisshapenPowerSectionsFindNoBatteryItem)
     EXPECT_TRUE(first.present);
     EXPECT_FALSE(first.cycleCount.has_value());
     EXPECT_EQ(first.status, RodadStatus::unknown);
+}
+
+namespace {
+
+struct ImpossibleCase {
+    const char* name;
+    QVariantMap health;    // the profiler's health values
+    QVariantMap registry;  // live properties besides BatteryInstalled
+};
+
+} // namespace
+
+// Values no real battery gives are not detected: never clamped into a healthy reading,
+// never a clear status, never a reason of the grade.
+TEST(BatteryReader, AbsurdNegativeAndWronglyTypedValuesAreNotDetected)
+{
+    const QString capacityKey = QStringLiteral("sppower_battery_health_maximum_capacity");
+    const QString cyclesKey = QStringLiteral("sppower_battery_cycle_count");
+    const std::vector<ImpossibleCase> cases = {
+        {"capacity of eleven nines", {{capacityKey, QStringLiteral("99999999999%")}}, {}},
+        {"negative capacity", {{capacityKey, QStringLiteral("-20%")}}, {}},
+        {"capacity above 150 %", {{capacityKey, QStringLiteral("151%")}}, {}},
+        {"capacity as a number", {{capacityKey, 87}}, {}},
+        {"capacity with an escape sequence", {{capacityKey, QStringLiteral("\x1b[31m87%")}}, {}},
+        {"negative profiler cycles", {{cyclesKey, -5}}, {}},
+        {"profiler cycles beyond any battery", {{cyclesKey, 100001}}, {}},
+        {"profiler cycles as text", {{cyclesKey, QStringLiteral("300")}}, {}},
+        {"negative live cycles", {}, {{QStringLiteral("CycleCount"), -5}}},
+        {"live cycles beyond any battery", {}, {{QStringLiteral("CycleCount"), qint64(4'000'000'000)}}},
+        {"live cycles as text", {}, {{QStringLiteral("CycleCount"), QStringLiteral("318")}}},
+        {"full charge beyond any battery",
+         {},
+         {{QStringLiteral("AppleRawMaxCapacity"), 2'000'000}, {QStringLiteral("DesignCapacity"), 5000}}},
+        {"negative design capacity",
+         {},
+         {{QStringLiteral("AppleRawMaxCapacity"), 4500}, {QStringLiteral("DesignCapacity"), -5000}}},
+        {"design capacity as text",
+         {},
+         {{QStringLiteral("AppleRawMaxCapacity"), 4500}, {QStringLiteral("DesignCapacity"), QStringLiteral("5000")}}},
+        {"a ratio no battery has", {}, {{QStringLiteral("AppleRawMaxCapacity"), 4500}, {QStringLiteral("DesignCapacity"), 1}}},
+    };
+    for (const ImpossibleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap registry = c.registry;
+        registry.insert(QStringLiteral("BatteryInstalled"), true);
+        const BatteryInfo battery = read(profilerWithHealth(c.health), registry);
+        ASSERT_TRUE(battery.present);
+        EXPECT_EQ(battery.maxCapacityPercent, std::nullopt);
+        EXPECT_EQ(battery.cycleCount, std::nullopt);
+        EXPECT_EQ(battery.status, RodadStatus::unknown);
+        EXPECT_EQ(battery.capacityText(), QStringLiteral("Non rilevata"));
+        EXPECT_EQ(battery.cyclesText(), QStringLiteral("Non rilevati"));
+        EXPECT_EQ(battery.summary(), QStringLiteral("Non rilevata"));
+
+        SystemSnapshot snapshot;
+        snapshot.battery = battery;
+        const GradeResult result = grade(snapshot, CosmeticAssessment(), FunctionalTests());
+        const QString reasons = result.reasons.join(QLatin1Char('\n'));
+        EXPECT_FALSE(reasons.contains(QStringLiteral("Batteria"))) << reasons.toStdString();
+    }
+}
+
+TEST(BatteryReader, AnImpossibleValueLeavesTheOthersToDecide)
+{
+    // The capacity is not detected; the cycles alone decide, as for a missing capacity.
+    const BatteryInfo battery =
+        read(profilerWithHealth(health(QStringLiteral("99999999999%"), QStringLiteral("Normal"), 1200)), std::nullopt);
+    EXPECT_EQ(battery.capacityText(), QStringLiteral("Non rilevata"));
+    EXPECT_EQ(battery.cycleCount, 1200);
+    EXPECT_EQ(battery.status, RodadStatus::warning);
+
+    const QVariantMap live{{QStringLiteral("BatteryInstalled"), true},
+                           {QStringLiteral("CurrentCapacity"), 100000},
+                           {QStringLiteral("MaxCapacity"), 100},
+                           {QStringLiteral("Temperature"), 1'000'000},
+                           {QStringLiteral("DesignCycleCount9C"), 5'000'000},
+                           {QStringLiteral("Serial"), QStringLiteral("F8Y\u202E2347")}};
+    const BatteryInfo absurd = read({}, live);
+    EXPECT_EQ(absurd.chargePercent, std::nullopt);
+    EXPECT_EQ(absurd.temperature, std::nullopt);
+    EXPECT_EQ(absurd.designCycles, 1000);
+    EXPECT_EQ(absurd.serial, std::nullopt);
 }

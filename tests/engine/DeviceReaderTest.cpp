@@ -193,9 +193,17 @@ TEST(CoresText, ReadsTheProcessorDescription)
         {QString("proc a:b"), std::nullopt},
         {QString("8"), std::nullopt},
         {QVariant(8), QString("8 core")},
+        {QVariant(0), std::nullopt},
+        {QVariant(-4), std::nullopt},
+        {QVariant(100000), std::nullopt},
+        {QString("proc 0:0:0"), std::nullopt},
+        {QString("proc -10:4:6"), std::nullopt},
+        {QString("proc 99999:4:6"), std::nullopt},
         {QVariant(qint64(16)), QString("16 core")},
         {QVariant(8.0), QString("8 core")},
         {QVariant(1e300), std::nullopt},
+        {QVariant(1024.0), QString("1024 core")},
+        {QVariant(1025.0), std::nullopt},
         {QVariant(-1e300), std::nullopt},
         {QVariant(9223372036854775808.0), std::nullopt},
         {QVariant(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
@@ -208,12 +216,14 @@ TEST(CoresText, ReadsTheProcessorDescription)
         EXPECT_EQ(coresText(c.value), c.expected) << c.value.toString().toStdString();
 }
 
-TEST(ProfilerText, TrimsTextsAndSpellsNumbers)
+TEST(ProfilerText, TrimsTextsAndRefusesNumbersAndControls)
 {
     EXPECT_EQ(profilerText(QString("  M3 \n")), "M3");
     EXPECT_EQ(profilerText(QString(" \t\n")), std::nullopt);
-    EXPECT_EQ(profilerText(QVariant(16)), "16");
-    EXPECT_EQ(profilerText(QVariant(2.5)), "2.5");
+    EXPECT_EQ(profilerText(QVariant(16)), std::nullopt);
+    EXPECT_EQ(profilerText(QVariant(2.5)), std::nullopt);
+    EXPECT_EQ(profilerText(QString("M3\u202E Pro")), std::nullopt);
+    EXPECT_EQ(profilerText(QString("M3\x1b[0m")), std::nullopt);
     EXPECT_EQ(profilerText(QVariant(false)), std::nullopt);
     EXPECT_EQ(profilerText(QVariantList{1}), std::nullopt);
     EXPECT_EQ(profilerText(QVariant()), std::nullopt);
@@ -272,3 +282,72 @@ TEST(ProfilerAnswer, LargeAnswerIsRead)
 }
 
 } // namespace
+
+namespace {
+
+struct ImpossibleIdentityCase {
+    const char* name;
+    QVariantMap hardware;
+    QVariantMap software;
+};
+
+struct EmptyProcess final : ProcessInfo {
+    int processorCount() const override { return 0; }
+    std::uint64_t physicalMemory() const override { return 0; }
+    QString operatingSystemVersion() const override { return "Debian GNU/Linux 12 (bookworm)"; }
+    double systemUptime() const override { return 0; }
+};
+
+} // namespace
+
+// A value of the wrong type, or text with control characters or bidi controls, is not
+// the tool's answer: each field falls back as when the value is missing.
+TEST(DeviceInfoReader, AbsurdAndWronglyTypedValuesFallBackAsMissing)
+{
+    const QString dash = QString::fromUtf8("\u2014");
+    const QString garbled = QStringLiteral("C02\u001b[31mXG0\u0007") + QChar(0) + QStringLiteral("FD\u202eJGH5\r\nFAKE");
+    const std::vector<ImpossibleIdentityCase> cases = {
+        {"serial as a number", {{"serial_number", 12345}}, {}},
+        {"serial with controls and an override", {{"serial_number", garbled}}, {}},
+        {"serial with an isolate", {{"serial_number", QStringLiteral("C02\u2066XG0")}}, {}},
+        {"memory as a number", {{"physical_memory", 16}}, {}},
+        {"memory of no size", {{"physical_memory", QStringLiteral("0 GB")}}, {}},
+        {"negative memory", {{"physical_memory", QStringLiteral("-16 GB")}}, {}},
+        {"memory without a number", {{"physical_memory", QStringLiteral("GB")}}, {}},
+        {"version as a number", {}, {{"os_version", 13.6}}},
+        {"version with a line break", {}, {{"os_version", QStringLiteral("macOS 13.6\nmacOS 14")}}},
+        {"model with an embedding", {{"machine_model", QStringLiteral("Mac\u202A14,2")}}, {}},
+        {"model number as a number", {{"model_number", 42}}, {}},
+        {"machine name as a number", {{"machine_name", 7}}, {}},
+        {"chip with an escape", {{"chip_type", QStringLiteral("Apple \x1b[2JM2")}}, {}},
+        {"no cores", {{"number_processors", 0}}, {}},
+        {"negative cores", {{"number_processors", -8}}, {}},
+        {"cores beyond any Mac", {{"number_processors", QStringLiteral("proc 100000:4:6")}}, {}},
+    };
+    Fakes fakes;
+    fakes.registry.serial = QVariant(QString("PLATFORM-SN"));
+    fakes.kernel.values["hw.model"] = QByteArray("Mac14,2\0", 8);
+    const DeviceInfo fallback = readDeviceInfo({}, {}, fakes.sources());
+    EXPECT_EQ(fallback.serial, "PLATFORM-SN");
+    for (const ImpossibleIdentityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DeviceInfo device = readDeviceInfo(c.hardware, c.software, fakes.sources());
+        EXPECT_EQ(device, fallback);
+    }
+
+    // Where nothing sane is left, the field is not detected.
+    FakeRegistry oddRegistry;
+    oddRegistry.serial = QVariant(garbled);
+    oddRegistry.product = QVariant(QByteArray("Mac\x1b[0m mini"));
+    FakeKernel oddKernel;
+    oddKernel.values["hw.model"] = QByteArray("Mac\xe2\x80\xae" "14,2\0", 11);
+    const EmptyProcess emptyProcess;
+    const FakeDefaults defaults;
+    const DeviceInfo bare = readDeviceInfo({{"serial_number", 12345}, {"physical_memory", 16}}, {},
+                                           DeviceSources{oddRegistry, oddKernel, emptyProcess, defaults});
+    EXPECT_EQ(bare.serial, dash);
+    EXPECT_EQ(bare.marketingName, "Mac");
+    EXPECT_EQ(bare.modelIdentifier, dash);
+    EXPECT_EQ(bare.memory, dash);
+    EXPECT_EQ(bare.cores, dash);
+}

@@ -300,6 +300,9 @@ TEST(LockReader, ActivationLockNeedsATextThatSaysSomething)
         {"disabled", QStringLiteral("activation_lock_disabled"), "Disattivato"},
         {"empty text", QStringLiteral(""), "Non rilevato"},
         {"blank text", QStringLiteral(" \n "), "Non rilevato"},
+        {"escape sequence", QStringLiteral("activation_lock_disabled\x1b[0m"), "Non rilevato"},
+        {"bidi override", QStringLiteral("\u202Eactivation_lock_disabled"), "Non rilevato"},
+        {"NUL inside", QStringLiteral("activation_lock_disabled") + QChar(0) + QStringLiteral("enabled"), "Non rilevato"},
         {"number", QVariant(qint64(1)), "Non rilevato"},
         {"flag", QVariant(true), "Non rilevato"},
         {"list", QVariantList{QStringLiteral("activation_lock_enabled")}, "Non rilevato"},
@@ -309,7 +312,11 @@ TEST(LockReader, ActivationLockNeedsATextThatSaysSomething)
         SCOPED_TRACE(c.name);
         LockBench bench;
         bench.hardware.insert(QStringLiteral("activation_lock_status"), c.status);
-        EXPECT_EQ(bench.read()[0].value, QString::fromUtf8(c.value));
+        const RodadItem row = bench.read()[0];
+        EXPECT_EQ(row.value, QString::fromUtf8(c.value));
+        if (row.value == QStringLiteral("Non rilevato")) {
+            EXPECT_EQ(row.status, RodadStatus::unknown);
+        }
     }
 }
 

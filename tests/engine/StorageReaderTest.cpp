@@ -213,3 +213,45 @@ TEST(StorageReader, WrongTypesAtEveryKeyAreMissing)
     EXPECT_EQ(blank.mediaName, QStringLiteral("Disco interno"));
     EXPECT_FALSE(blank.smartRaw || blank.busProtocol || blank.capacity);
 }
+
+namespace {
+
+struct ImpossibleDiskCase {
+    const char* name;
+    QVariantMap disk;
+    std::optional<VolumeCapacities> volume;
+};
+
+} // namespace
+
+// A size no disk has and a text with bidi controls are not detected: the record shows
+// them as missing and the S.M.A.R.T. status is not taken as verified.
+TEST(StorageReader, AbsurdNegativeAndGarbledValuesAreNotDetected)
+{
+    const QString verified = QStringLiteral("Verified");
+    const std::vector<ImpossibleDiskCase> cases = {
+        {"negative size", {{"TotalSize", qint64(-500277790720)}, {"SMARTStatus", verified}}, {}},
+        {"zero size", {{"TotalSize", 0}, {"Size", 0}, {"SMARTStatus", verified}}, {}},
+        {"a size beyond any disk", {{"TotalSize", qint64(9'000'000'000'000'000'000)}, {"SMARTStatus", verified}}, {}},
+        {"size as text", {{"Size", QStringLiteral("500277790720")}, {"SMARTStatus", verified}}, {}},
+        {"status with an override", {{"SMARTStatus", QStringLiteral("\u202EVerified")}}, {}},
+        {"status as a flag", {{"SMARTStatus", true}}, {}},
+        {"name with an isolate", {{"MediaName", QStringLiteral("APPLE\u2067 SSD")}}, {}},
+        {"negative volume", {{"SMARTStatus", QStringLiteral("Verified\u202C")}}, VolumeCapacities{-1, -1}},
+    };
+    for (const ImpossibleDiskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools;
+        tools.answers.insert(QStringLiteral("disk0"), ok(xmlPlist(c.disk)));
+        const StorageInfo storage = readStorageInfo(tools.runner(), FakeVolumeInfo(c.volume));
+        EXPECT_EQ(storage.capacity, std::nullopt);
+        EXPECT_EQ(storage.mediaName, QStringLiteral("Disco interno"));
+        EXPECT_EQ(storage.volumeCapacity, std::nullopt);
+        EXPECT_EQ(storage.freeSpace, std::nullopt);
+        if (c.disk.value("SMARTStatus") != verified) {
+            EXPECT_EQ(storage.smartRaw, std::nullopt);
+            EXPECT_EQ(storage.status, RodadStatus::unknown);
+        }
+        EXPECT_TRUE(storage.summary().contains(QString::fromUtf8("\u2014"))) << storage.summary().toStdString();
+    }
+}

@@ -1,7 +1,9 @@
 #include "ProbeFakes.h"
 
 #include "functional/probes/ChargerProbe.h"
+#include "platform/BatteryService.h"
 #include "support/QtPrint.h"
+#include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,12 @@ TEST(ChargerPercent, TruncatedHundredUnchangedBelowOneAbsent)
         {QVariant(), qint64{5000}, std::nullopt},
         {qint64{10}, QStringLiteral("5000"), std::nullopt},
         {qint64{4321}, 5000.0, 86},
+        // No battery holds these: no reading, never a clamped one.
+        {qint64{100000}, qint64{100}, std::nullopt},
+        {qint64{151}, qint64{100}, std::nullopt},
+        {qint64{-5}, qint64{100}, std::nullopt},
+        {qint64{-10}, qint64{5000}, std::nullopt},
+        {qint64{9000}, qint64{5000}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current.toString().toStdString() + " of " + c.maximum.toString().toStdString());
@@ -60,4 +68,21 @@ TEST(ReadChargerState, ReadingsOfTheRightKindOnly)
 
     const QVariantMap adapterWithoutWatts{{QStringLiteral("AdapterDetails"), QVariantMap{}}};
     EXPECT_FALSE(readChargerState(FixedBattery(adapterWithoutWatts)).watts);
+}
+
+// The kernel's own folder, as the test view reads it: a capacity of 100000 shows no level.
+TEST(ReadChargerState, AnImpossibleSysfsCapacityIsNoLevel)
+{
+    for (const auto& [capacity, percent] : {std::pair<QByteArray, std::optional<int>>{"57\n", 57},
+                                            {"100000\n", std::nullopt},
+                                            {"151\n", std::nullopt}}) {
+        SCOPED_TRACE(capacity.toStdString());
+        TempTree tree;
+        tree.write(QStringLiteral("sys/class/power_supply/BAT0/type"), "Battery\n");
+        tree.write(QStringLiteral("sys/class/power_supply/BAT0/capacity"), capacity);
+        tree.write(QStringLiteral("sys/class/power_supply/BAT0/status"), "Charging\n");
+        const ChargerState state = readChargerState(SysfsBatteryService(tree.path()));
+        EXPECT_EQ(state.percent, percent);
+        EXPECT_EQ(state.charging, true);
+    }
 }

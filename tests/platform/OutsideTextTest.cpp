@@ -22,7 +22,11 @@ TEST(OutsideText, OneRuleForEveryReader)
     const Case cases[] = {
         {"plain", "Charging\n", QStringLiteral("Charging")},
         {"blanks and tabs around", " \tMac mini\t \r\n", QStringLiteral("Mac mini")},
-        {"tab inside", "Mac\tmini\n", QStringLiteral("Mac\tmini")},
+        {"tab inside", "Mac\tmini\n", std::nullopt},
+        {"line break inside", "C02XG0\r\nFAKE\n", std::nullopt},
+        {"right-to-left override", "C02\xe2\x80\xae" "5HGJ\n", std::nullopt},
+        {"isolate", "C02\xe2\x81\xa6XG0\n", std::nullopt},
+        {"other letters and marks stay", "Caf\xc3\xa9 \xe2\x80\x8f\xd7\x90\n", QStringLiteral("Caf\u00E9 \u200F\u05D0")},
         {"invalid UTF-8 is replaced, not refused", "caf\xe9\n", QStringLiteral("caf\uFFFD")},
         {"NUL and control bytes", QByteArray("Charging\0\x01\x02", 11), std::nullopt},
         {"NUL only at the end", QByteArray("Charging\0", 9), std::nullopt},

@@ -111,6 +111,15 @@ TEST_F(ArchiveCSV, AFieldThatASpreadsheetWouldRunGetsALeadingApostrophe)
         // Fullwidth signs run as formulas too.
         {QStringLiteral("\uFF1DSUM(A1)"), "\"'\uFF1DSUM(A1)\""},
         {QStringLiteral("  \uFF0B1"), "\"'  \uFF0B1\""},
+        // So do the other compatibility forms: small signs, the small commercial at.
+        {QStringLiteral("\uFE66SUM(A1)"), "\"'\uFE66SUM(A1)\""},
+        {QStringLiteral("\uFE62 1"), "\"'\uFE62 1\""},
+        {QStringLiteral("\uFE63 1"), "\"'\uFE63 1\""},
+        {QStringLiteral(" \uFE6BA1"), "\"' \uFE6BA1\""},
+        {QStringLiteral("\uFF0D1"), "\"'\uFF0D1\""},
+        // Signs that only look alike stay plain text; a letter from beyond the BMP too.
+        {QStringLiteral("\u2260 1"), "\"\u2260 1\""},
+        {QStringLiteral("\U0001D400bc"), "\"\U0001D400bc\""},
         // A sign after other text is plain text.
         {QStringLiteral("Permuta =2"), "\"Permuta =2\""},
         {QStringLiteral(" Permuta -2"), "\" Permuta -2\""},

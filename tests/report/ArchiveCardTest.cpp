@@ -148,10 +148,23 @@ TEST(ArchiveCard, RefusesValuesOfTheWrongTypeOrShape)
         {"date", "2026-03-05T24:07:09Z"},
         {"date", "５０２６-03-05T14:07:09Z"},
         {"date", "ieri"},
+        // Years no report was made in: 9999 shows as 10000 east of UTC.
+        {"date", "9999-12-31T00:00:00Z"},
+        {"date", "0001-01-01T00:00:00Z"},
+        {"date", "1969-12-31T23:59:59Z"},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(decodeArchiveCard(withValue(c.key, c.value)).has_value())
             << c.key << " = " << QJsonDocument(QJsonArray{c.value}).toJson(QJsonDocument::Compact).toStdString();
+}
+
+TEST(ArchiveCard, DatesFromNineteenSeventyToNinetyNinetyEightAreRead)
+{
+    for (const char* date : {"1970-01-01T00:00:00Z", "9998-12-31T23:59:59Z"}) {
+        const std::optional<ArchiveEntry> entry = decodeArchiveCard(withValue("date", QString::fromLatin1(date)));
+        ASSERT_TRUE(entry.has_value()) << date;
+        EXPECT_EQ(entry->date, QDateTime::fromString(QString::fromLatin1(date), Qt::ISODate)) << date;
+    }
 }
 
 TEST(ArchiveCard, RefusesWhatIsNotAJsonObject)

@@ -422,7 +422,7 @@ TEST_F(ArchiveStore, FailedDeleteSetsItsMessageAndStillReloads)
     // A folder that is already gone is an error too.
     archive.clearLastError();
     archive.deleteEntry(sampleEntry("VXR-20260303-GONE", utc(2026, 3, 3)));
-    EXPECT_EQ(archive.lastError(), "Non è stato possibile eliminare il report: " + qt_error_string(ENOENT));
+    EXPECT_EQ(archive.lastError(), "Non è stato possibile eliminare il report: Il file o la cartella non esiste più.");
 }
 
 TEST_F(ArchiveStore, SaveCopyAsksWithTheProposedNameAndReplacesTheChosenFile)
@@ -459,7 +459,7 @@ TEST_F(ArchiveStore, SaveCopyOfACardWithoutPdfLeavesTheTargetUntouched)
 
     dialogs->saveAnswers.push_back(target);
     archive.saveCopy(archive.entries().front());
-    EXPECT_EQ(archive.lastError(), "Non è stato possibile salvare la copia: " + qt_error_string(ENOENT));
+    EXPECT_EQ(archive.lastError(), "Non è stato possibile salvare la copia: Il file o la cartella non esiste più.");
     EXPECT_EQ(contents(target), "operator's own file");
     EXPECT_EQ(folderNames(tree.path("desk")), QStringList{"keep.pdf"});
 }
