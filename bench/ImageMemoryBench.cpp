@@ -55,7 +55,7 @@ QString svgOfCircles(const QString& path, int circles)
     for (int i = 0; i < circles; ++i) {
         const int x = (i * 7919) % 3000;
         const int y = (i * 104729) % 3000;
-        file.write(QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#%4\" fill-opacity=\"0.5\"/>\n")
+        file.write(QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#%4\"/>\n")
                        .arg(x)
                        .arg(y)
                        .arg(4 + i % 40)
@@ -106,7 +106,8 @@ void chooseSvgLogo(benchmark::State& state, int circles)
     for (auto _ : state) {
         SettingsView view(archive);
         view.show();
-        QTest::qWaitForWindowExposed(&view);
+        if (!QTest::qWaitForWindowExposed(&view))
+            state.SkipWithError("the window was not shown");
         dialogs->openAnswers.push_back(QStringList{svg});
         QElapsedTimer clock;
         qint64 lastTurn = 0;

@@ -130,7 +130,7 @@ QFuture<LogoSaved> ShopProfile::saveLogoInBackground(const QString& pickedFile)
     // The centre lives as long as the process: the notification goes out even when the
     // window that asked is closed meanwhile.
     NotificationCenter* centre = &NotificationCenter::defaultCenter();
-    return QtConcurrent::run([pickedFile] {
+    return QtConcurrent::run(&logoWorker(), [pickedFile] {
                LogoSaved saved{writeLogo(pickedFile), std::nullopt};
                if (!saved.error)
                    saved.logo = loadLogo();
@@ -147,6 +147,17 @@ void ShopProfile::removeLogo()
 {
     QFile::remove(logoURL());
     NotificationCenter::defaultCenter().post(logoChangedNotification());
+}
+
+QThreadPool& ShopProfile::logoWorker()
+{
+    static QThreadPool pool;
+    static const bool single = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    (void)single;
+    return pool;
 }
 
 QString ShopProfile::logoChangedNotification()

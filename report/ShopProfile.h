@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QThreadPool>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,9 @@ struct ShopProfile {
     // on meanwhile. The notification is posted on the main thread once the file is in place,
     // before the result is ready there.
     static QFuture<LogoSaved> saveLogoInBackground(const QString& pickedFile);
+    // The one thread that reads and stores picked logos, in turn: a slow picture neither
+    // waits behind nor holds up the shared pool's work, such as loading the archive.
+    static QThreadPool& logoWorker();
     // Deletes the logo file if there is one and posts the notification in every case.
     static void removeLogo();
 

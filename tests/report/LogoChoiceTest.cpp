@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,26 @@ protected:
         m_dialogs->openAnswers.push_back(QStringList{path});
         QTest::mouseClick(m_view.chooseLogoButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view.isSavingLogo(); }, 120'000));
+    }
+    // The same with the logo's worker held until the main thread has turned its loop a
+    // few times: work done in the click's handler would be over before the first turn.
+    void chooseWhileTheWorkersWait(const QString& path)
+    {
+        QThreadPool& pool = ShopProfile::logoWorker();
+        std::atomic<bool> open{false};
+        pool.start([&open] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (!open && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        const QMetaObject::Connection opener = QObject::connect(&m_tick, &QTimer::timeout, [&] {
+            if (m_turnsWhileSaving >= 5)
+                open = true;
+        });
+        choose(path);
+        open = true;
+        QObject::disconnect(opener);
+        pool.waitForDone();
     }
     static int notificationsDuring(const std::function<void()>& what)
     {
@@ -152,10 +173,9 @@ TEST_F(LogoChoice, AnSvgPastItsBoundsIsRefusedWithoutHoldingTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = m_tree.write(QString::fromLatin1(c.name), c.svg);
-        int notifications = 0;
-        notifications = notificationsDuring([&] { choose(path); });
-        // The click returned before the refusal: the loop turned while the choice was open.
-        EXPECT_GE(m_turnsWhileSaving, 1);
+        const int notifications = notificationsDuring([&] { chooseWhileTheWorkersWait(path); });
+        EXPECT_GE(m_turnsWhileSaving, 5);
+        EXPECT_TRUE(m_sawWorking);
         EXPECT_EQ(notifications, 0);
         EXPECT_TRUE(m_view.logoErrorLabel()->isVisible());
         EXPECT_EQ(m_view.logoErrorLabel()->text(), QStringLiteral("Non è stato possibile usare questa immagine."));
