@@ -28,11 +28,11 @@ struct PhotoIntakeProgress {
 class PhotoIntake : public QObject {
     Q_OBJECT
 public:
-    using Decoder = std::function<std::optional<ReportPhoto>(const QString& path)>;
+    using Decoder = std::function<ReportPhotoResult(const QString& path)>;
 
     // changed is called on the owner's thread whenever there is something to take or the
     // progress moved.
-    explicit PhotoIntake(std::function<void()> changed, Decoder decode = makeReportPhoto,
+    explicit PhotoIntake(std::function<void()> changed, Decoder decode = readReportPhoto,
                          QObject* parent = nullptr);
     // Drops the pictures not yet started and waits for the ones being reduced.
     ~PhotoIntake() override;
@@ -48,15 +48,17 @@ public:
     std::vector<ReportPhoto> takeReady();
     // Once everything queued is done: the file names that could not be read, in chosen order.
     QStringList takeUnreadable();
+    // The same for the pictures refused only for their size.
+    QStringList takeTooLarge();
 
 private:
     struct Slot {
         QString name;
         bool done = false;
-        std::optional<ReportPhoto> photo;
+        ReportPhotoResult result;
     };
 
-    void finish(std::uint64_t generation, std::uint64_t sequence, std::optional<ReportPhoto> photo);
+    void finish(std::uint64_t generation, std::uint64_t sequence, ReportPhotoResult result);
 
     std::function<void()> m_changed;
     Decoder m_decode;
@@ -67,7 +69,9 @@ private:
     int m_total = 0;
     std::vector<ReportPhoto> m_ready;
     QStringList m_unreadable;
+    QStringList m_tooLarge;
     QStringList m_finishedUnreadable;
+    QStringList m_finishedTooLarge;
 
     // Last member: destroyed first.
     QThreadPool m_pool;

@@ -31,17 +31,23 @@ QImage ReportPhoto::image() const
 
 std::optional<ReportPhoto> makeReportPhoto(const QString& path)
 {
-    const std::optional<QImage> image = loadReducedImage(path, kPhotoMaxSide);
+    return readReportPhoto(path).photo;
+}
+
+ReportPhotoResult readReportPhoto(const QString& path)
+{
+    const ReducedImage reducedImage = readReducedImage(path, kPhotoMaxSide);
+    const std::optional<QImage>& image = reducedImage.image;
     if (!image)
-        return std::nullopt;
+        return ReportPhotoResult(std::nullopt, reducedImage.refusal);
     QByteArray data = encoded(*image, "jpeg", kPhotoJpegQuality);
     if (data.isEmpty())
         data = encoded(*image, "png", -1);
     if (data.isEmpty())
-        return std::nullopt;
-    return ReportPhoto{QUuid::createUuid(), data, image->size(), QFileInfo(path).fileName(),
-                       image->scaled(kPhotoThumbnailSide, kPhotoThumbnailSide, Qt::KeepAspectRatio,
-                                     Qt::SmoothTransformation)};
+        return ReportPhotoResult();
+    return ReportPhotoResult(ReportPhoto{QUuid::createUuid(), data, image->size(), QFileInfo(path).fileName(),
+                                         image->scaled(kPhotoThumbnailSide, kPhotoThumbnailSide,
+                                                       Qt::KeepAspectRatio, Qt::SmoothTransformation)});
 }
 
 } // namespace rodad

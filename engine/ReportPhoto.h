@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ImageLoader.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -7,6 +9,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <utility>
 
 namespace rodad {
 
@@ -35,5 +38,18 @@ struct ReportPhoto {
 
 // Reads, reduces and re-encodes one picture; none when the file cannot be read as one.
 std::optional<ReportPhoto> makeReportPhoto(const QString& path);
+
+// A picture made into a photo, or why it could not be.
+struct ReportPhotoResult {
+    ReportPhotoResult(std::optional<ReportPhoto> made = std::nullopt, ImageRefusal why = ImageRefusal::unreadable)
+        : photo(std::move(made)), refusal(why)
+    {
+    }
+    std::optional<ReportPhoto> photo;
+    ImageRefusal refusal;  // meaningful only without a photo
+};
+
+// makeReportPhoto, telling a picture too large to decode from an unreadable one.
+ReportPhotoResult readReportPhoto(const QString& path);
 
 } // namespace rodad

@@ -48,12 +48,17 @@ void RodadModel::takeIntakePhotos()
     }
     write(m_photoIntake, m_intake.progress(), Property::photoIntake);
     const QStringList unreadable = m_intake.takeUnreadable();
-    if (!unreadable.isEmpty()) {
-        write(m_errorMessage,
-              std::optional<QString>(QStringLiteral("Queste immagini non si possono leggere: ")
-                                     + unreadable.join(QStringLiteral(", ")) + QLatin1Char('.')),
-              Property::errorMessage);
-    }
+    const QStringList tooLarge = m_intake.takeTooLarge();
+    QStringList lines;
+    if (!unreadable.isEmpty())
+        lines << QStringLiteral("Queste immagini non si possono leggere: ") + unreadable.join(QStringLiteral(", "))
+                     + QLatin1Char('.');
+    // A photo refused for its size is not broken: saying so tells the operator what to do.
+    if (!tooLarge.isEmpty())
+        lines << QStringLiteral("Queste immagini sono troppo grandi per essere aggiunte: ")
+                     + tooLarge.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!lines.isEmpty())
+        write(m_errorMessage, std::optional<QString>(lines.join(QLatin1Char('\n'))), Property::errorMessage);
 }
 
 void RodadModel::removePhoto(const QUuid& id)

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrent>
 
 #include <cerrno>
 
@@ -40,6 +41,34 @@ QString settingText(const QSettings& settings, const QString& key)
     default:
         return {};
     }
+}
+
+// The picked image stored as the logo file; safe on any thread, posts nothing.
+std::optional<LogoError> writeLogo(const QString& pickedFile)
+{
+    const std::optional<QImage> image = loadReducedImage(pickedFile, kLogoMaxPixels);
+    if (!image)
+        return LogoError{LogoError::Kind::unreadableImage,
+                         QStringLiteral("Impossibile aprire il file perch\u00E9 non \u00E8 nel formato corretto.")};
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(*image) || png.isEmpty())
+        return LogoError{LogoError::Kind::cannotEncode, QStringLiteral("Impossibile salvare il file.")};
+
+    const QString path = ShopProfile::logoURL();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return LogoError{LogoError::Kind::cannotCreateFolder,
+                         QStringLiteral("Impossibile creare la cartella \u201C%1\u201D.").arg(folder)};
+
+    QSaveFile file(path);
+    // The flush is checked on its own: a full disk fails only there, and commit() would
+    // still put an empty file in place of the logo.
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.flush() || !file.commit())
+        return LogoError{LogoError::Kind::cannotWrite, fileErrorReason(file.error(), errno)};
+    return std::nullopt;
 }
 
 } // namespace
@@ -95,37 +124,45 @@ std::optional<QImage> ShopProfile::loadLogo()
 
 std::optional<LogoError> ShopProfile::saveLogo(const QString& pickedFile)
 {
-    const std::optional<QImage> image = loadReducedImage(pickedFile, kLogoMaxPixels);
-    if (!image)
-        return LogoError{LogoError::Kind::unreadableImage,
-                         QStringLiteral("Impossibile aprire il file perch\u00E9 non \u00E8 nel formato corretto.")};
+    std::optional<LogoError> error = writeLogo(pickedFile);
+    if (!error)
+        NotificationCenter::defaultCenter().post(logoChangedNotification());
+    return error;
+}
 
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(*image) || png.isEmpty())
-        return LogoError{LogoError::Kind::cannotEncode, QStringLiteral("Impossibile salvare il file.")};
-
-    const QString path = logoURL();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return LogoError{LogoError::Kind::cannotCreateFolder,
-                         QStringLiteral("Impossibile creare la cartella \u201C%1\u201D.").arg(folder)};
-
-    QSaveFile file(path);
-    // The flush is checked on its own: a full disk fails only there, and commit() would
-    // still put an empty file in place of the logo.
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.flush() || !file.commit())
-        return LogoError{LogoError::Kind::cannotWrite, fileErrorReason(file.error(), errno)};
-
-    NotificationCenter::defaultCenter().post(logoChangedNotification());
-    return std::nullopt;
+QFuture<LogoSaved> ShopProfile::saveLogoInBackground(const QString& pickedFile)
+{
+    // The centre lives as long as the process: the notification goes out even when the
+    // window that asked is closed meanwhile.
+    NotificationCenter* centre = &NotificationCenter::defaultCenter();
+    return QtConcurrent::run(&logoWorker(), [pickedFile] {
+               LogoSaved saved{writeLogo(pickedFile), std::nullopt};
+               if (!saved.error)
+                   saved.logo = loadLogo();
+               return saved;
+           })
+        .then(centre, [centre](LogoSaved saved) {
+            if (!saved.error)
+                centre->post(logoChangedNotification());
+            return saved;
+        });
 }
 
 void ShopProfile::removeLogo()
 {
     QFile::remove(logoURL());
     NotificationCenter::defaultCenter().post(logoChangedNotification());
+}
+
+QThreadPool& ShopProfile::logoWorker()
+{
+    static QThreadPool pool;
+    static const bool single = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    (void)single;
+    return pool;
 }
 
 QString ShopProfile::logoChangedNotification()

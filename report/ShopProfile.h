@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFuture>
+#include <QThreadPool>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,12 @@ struct LogoError {
     };
     Kind kind;
     QString description;  // Italian, for the settings window's message
+};
+
+// What saving a logo in the background gives back.
+struct LogoSaved {
+    std::optional<LogoError> error;
+    std::optional<QImage> logo;  // the stored logo read back, after a save
 };
 
 // What the report says about the shop that hands it over. Read afresh from the
@@ -47,6 +55,13 @@ struct ShopProfile {
     // Stores the picked image (HEIC included) as a PNG of at most 900 pixels on its longer
     // side, replacing the earlier logo atomically, then posts the logo-changed notification.
     [[nodiscard]] static std::optional<LogoError> saveLogo(const QString& pickedFile);
+    // The same with the decoding and the writing on a worker thread, so that the window goes
+    // on meanwhile. The notification is posted on the main thread once the file is in place,
+    // before the result is ready there.
+    static QFuture<LogoSaved> saveLogoInBackground(const QString& pickedFile);
+    // The one thread that reads and stores picked logos, in turn: a slow picture neither
+    // waits behind nor holds up the shared pool's work, such as loading the archive.
+    static QThreadPool& logoWorker();
     // Deletes the logo file if there is one and posts the notification in every case.
     static void removeLogo();
 

@@ -151,6 +151,7 @@ QWidget* SettingsView::makeLogoSection()
     auto* choose = new CapsuleButton(QStringLiteral("Scegli logo\u2026"), CapsuleButton::Style::bordered, CapsuleButton::Size::regular, body);
     choose->setObjectName(QStringLiteral("chooseLogo"));
     connect(choose, &QPushButton::clicked, this, &SettingsView::chooseLogo);
+    m_chooseLogo = choose;
     m_removeLogo = new CapsuleButton(QStringLiteral("Rimuovi logo"), CapsuleButton::Style::bordered, CapsuleButton::Size::regular, body);
     m_removeLogo->setObjectName(QStringLiteral("removeLogo"));
     QPalette destructive = m_removeLogo->palette();
@@ -164,6 +165,13 @@ QWidget* SettingsView::makeLogoSection()
     row->addLayout(buttons);
     row->addStretch(1);
     stack->addLayout(row);
+
+    m_logoWorking = styledLabel(QStringLiteral("Preparazione del logo\u2026"), TextStyle::caption, body);
+    m_logoWorking->setObjectName(QStringLiteral("logoWorking"));
+    m_logoWorking->setAccessibleName(m_logoWorking->text());
+    makeSecondary(m_logoWorking);
+    m_logoWorking->hide();
+    stack->addWidget(m_logoWorking);
 
     m_logoError = styledLabel(QString(), TextStyle::caption, body);
     m_logoError->setObjectName(QStringLiteral("logoError"));
@@ -291,15 +299,29 @@ void SettingsView::chooseLogo()
     request.message = QStringLiteral("Scegli il logo del negozio (meglio un PNG con sfondo trasparente)");
     request.nameFilters = {QStringLiteral("Immagini (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)")};
     request.multipleSelection = false;
+    if (m_savingLogo)
+        return;
     const std::optional<QStringList> picked = Dialogs::shared().openFiles(request);
     if (!picked || picked->isEmpty())
         return;
-    if (ShopProfile::saveLogo(picked->constFirst())) {
-        showLogoError(QStringLiteral("Non è stato possibile usare questa immagine."));
-        return;
-    }
-    showLogo(ShopProfile::loadLogo());
-    showLogoError(std::nullopt);
+    showSavingLogo(true);
+    ShopProfile::saveLogoInBackground(picked->constFirst()).then(this, [this](const LogoSaved& saved) {
+        showSavingLogo(false);
+        if (saved.error) {
+            showLogoError(QStringLiteral("Non è stato possibile usare questa immagine."));
+            return;
+        }
+        showLogo(saved.logo);
+        showLogoError(std::nullopt);
+    });
+}
+
+void SettingsView::showSavingLogo(bool saving)
+{
+    m_savingLogo = saving;
+    m_chooseLogo->setEnabled(!saving);
+    m_removeLogo->setEnabled(!saving);
+    m_logoWorking->setVisible(saving);
 }
 
 void SettingsView::removeLogo()

@@ -28,8 +28,11 @@ class SettingsView final : public QMainWindow {
 public:
     explicit SettingsView(ReportArchive& archive, QWidget* parent = nullptr);
 
-    // "Scegli logo…": asks for an image and stores it as the logo.
+    // "Scegli logo…": asks for an image and stores it as the logo, reading and writing it on
+    // a worker thread; the logo buttons wait meanwhile and the logo area says it is working.
     void chooseLogo();
+    // True from a confirmed choice until its logo is stored or refused.
+    bool isSavingLogo() const { return m_savingLogo; }
     // "Rimuovi logo": the error line, if any, stays.
     void removeLogo();
     // Stores the built-in disclaimer as the text (the setting is kept, not removed).
@@ -44,7 +47,9 @@ public:
     QPlainTextEdit* disclaimerEditor() const { return m_disclaimer; }
     QCheckBox* archiveToggle() const { return m_autoArchive; }
     LogoPreview* logoPreview() const { return m_preview; }
+    QPushButton* chooseLogoButton() const { return m_chooseLogo; }
     QPushButton* removeLogoButton() const { return m_removeLogo; }
+    QLabel* logoWorkingLabel() const { return m_logoWorking; }
     QLabel* logoErrorLabel() const { return m_logoError; }
     QLabel* archiveCount() const { return m_count; }
     QLabel* lengthWarning() const { return m_lengthWarning; }
@@ -63,13 +68,17 @@ private:
     void showStorageError(const std::optional<QString>& error);
     void showLogo(const std::optional<QImage>& logo);
     void showLogoError(const std::optional<QString>& error);
+    void showSavingLogo(bool saving);
     void showLengthWarning();
 
     ReportArchive& m_archive;
     QSettings m_settings;
     LogoPreview* m_preview = nullptr;
+    QPushButton* m_chooseLogo = nullptr;
     QPushButton* m_removeLogo = nullptr;
+    QLabel* m_logoWorking = nullptr;
     QLabel* m_logoError = nullptr;
+    bool m_savingLogo = false;
     QPlainTextEdit* m_disclaimer = nullptr;
     QCheckBox* m_autoArchive = nullptr;
     QLabel* m_count = nullptr;

@@ -270,10 +270,11 @@ TEST(ModelPhotos, UnreadableFilesAreNamedAndTheOthersKept)
         kept << photo.name;
     // A JPEG cut inside its picture data would decode with a grey remainder: it is refused too.
     EXPECT_EQ(kept, QStringList({"buona.jpg", "png chiamato.heic", "jpeg chiamato.png"}));
+    // Pictures refused only for their size are not called broken: a second line names them.
     EXPECT_EQ(model.errorMessage(),
               QStringLiteral("Queste immagini non si possono leggere: vuota.jpg, testo.jpg, tagliata.png, "
-                             "solo intestazione.jpg, enorme.jpg, enorme.png, tagliata.heic, jpeg a metà.jpg, "
-                             "sparita.jpg, cartella.jpg."));
+                             "solo intestazione.jpg, tagliata.heic, jpeg a metà.jpg, sparita.jpg, cartella.jpg.\n"
+                             "Queste immagini sono troppo grandi per essere aggiunte: enorme.jpg, enorme.png."));
 }
 
 TEST(ModelPhotos, PictureAndTextFile)

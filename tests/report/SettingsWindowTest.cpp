@@ -59,6 +59,12 @@ protected:
     }
     static QVariant stored(const QString& key) { return QSettings().value(key); }
     static bool shown(const QWidget* widget) { return widget && !widget->isHidden(); }
+    // The logo is read and stored on a worker thread: the choice ends on a later turn of the loop.
+    static void chooseLogo(SettingsView& view)
+    {
+        view.chooseLogo();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isSavingLogo(); }, 60'000));
+    }
 
     std::shared_ptr<ScriptedDialogs> m_dialogs = std::make_shared<ScriptedDialogs>();
     std::shared_ptr<RecordingWorkspace> m_workspace = std::make_shared<RecordingWorkspace>();
@@ -184,7 +190,7 @@ TEST_F(SettingsWindow, AFailedLogoKeepsTheEarlierOneAndItsErrorOutlivesARemovalU
     const QString text = m_tree.write(QStringLiteral("note.png"), "non è un'immagine");
 
     m_dialogs->openAnswers.push_back(QStringList{good});
-    view.chooseLogo();
+    chooseLogo(view);
     ASSERT_EQ(m_dialogs->openRequests.size(), 1u);
     const OpenFilesRequest& request = m_dialogs->openRequests.front();
     EXPECT_EQ(request.message, QStringLiteral("Scegli il logo del negozio (meglio un PNG con sfondo trasparente)"));
@@ -196,7 +202,7 @@ TEST_F(SettingsWindow, AFailedLogoKeepsTheEarlierOneAndItsErrorOutlivesARemovalU
     const QByteArray storedLogo = archivetest::contents(ShopProfile::logoURL());
 
     m_dialogs->openAnswers.push_back(QStringList{text});
-    view.chooseLogo();
+    chooseLogo(view);
     EXPECT_TRUE(shown(view.logoErrorLabel()));
     EXPECT_EQ(view.logoErrorLabel()->text(), QStringLiteral("Non è stato possibile usare questa immagine."));
     EXPECT_TRUE(view.logoPreview()->hasLogo());
@@ -209,12 +215,12 @@ TEST_F(SettingsWindow, AFailedLogoKeepsTheEarlierOneAndItsErrorOutlivesARemovalU
     EXPECT_TRUE(shown(view.logoErrorLabel()));
 
     // A cancelled panel changes nothing.
-    view.chooseLogo();
+    chooseLogo(view);
     EXPECT_TRUE(shown(view.logoErrorLabel()));
     EXPECT_FALSE(view.logoPreview()->hasLogo());
 
     m_dialogs->openAnswers.push_back(QStringList{good});
-    view.chooseLogo();
+    chooseLogo(view);
     EXPECT_FALSE(shown(view.logoErrorLabel()));
     EXPECT_TRUE(view.logoPreview()->hasLogo());
 }
@@ -250,7 +256,7 @@ TEST_F(SettingsWindow, TheLogoErrorPushesTheRestDownWithoutCuttingIt)
     };
     check("without error");
     m_dialogs->openAnswers.push_back(QStringList{m_tree.write(QStringLiteral("note.png"), "non è un'immagine")});
-    view.chooseLogo();
+    chooseLogo(view);
     ASSERT_TRUE(shown(view.logoErrorLabel()));
     check("with the error");
 }
