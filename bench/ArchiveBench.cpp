@@ -155,6 +155,16 @@ void BM_ReloadArchive5000(benchmark::State& state)
     state.counters["ratio"] = reloadMs / rawMs;
     state.counters["raw_same_threads_ms"] = rawThreadsMs / runs;
     state.counters["ratio_same_threads"] = reloadMs / rawThreadsMs;
+    // What a reload does beyond reading: decoding the cards, here from memory on this thread.
+    QList<QByteArray> cards;
+    for (const QByteArray& path : paths) {
+        QFile card(QFile::decodeName(path));
+        cards.append(card.open(QIODevice::ReadOnly) ? card.readAll() : QByteArray());
+    }
+    clock.restart();
+    for (const QByteArray& card : cards)
+        benchmark::DoNotOptimize(decodeArchiveCard(card));
+    state.counters["decode_one_thread_ms"] = double(clock.nsecsElapsed()) / 1e6;
 }
 BENCHMARK(BM_ReloadArchive5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
