@@ -17,11 +17,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,24 +74,50 @@ const QString& archiveOf5000Cards()
 
 // The raw read of the cards: open, read whole and close each one, in a plain loop on
 // this thread, nothing else.
-qint64 readEachCard(const QList<QByteArray>& paths)
+qint64 readEachCard(const QByteArray* paths, qsizetype count)
 {
-    static char buffer[ReportArchive::kMaxCardBytes + 1];
+    std::vector<char> buffer(ReportArchive::kMaxCardBytes + 1);
     qint64 total = 0;
-    for (const QByteArray& path : paths) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    for (qsizetype i = 0; i < count; ++i) {
+        const int fd = ::open(paths[i].constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             continue;
         ssize_t got = 0;
-        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
             total += got;
         ::close(fd);
     }
     return total;
 }
 
+// The same raw read on the threads a reload uses: started from the shared pool, the cards
+// split into the same runs of 256, each run on a thread of that pool, and the result
+// handed to the main thread through its event loop.
+qint64 readCardsOnReloadThreads(const QList<QByteArray>& paths)
+{
+    QFutureWatcher<qint64> watcher;
+    bool finished = false;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, [&finished] { finished = true; });
+    watcher.setFuture(QtConcurrent::run([&paths] {
+        constexpr qsizetype kRun = 256;
+        std::vector<QFuture<qint64>> runs;
+        for (qsizetype first = 0; first < paths.size(); first += kRun) {
+            const qsizetype count = std::min(kRun, paths.size() - first);
+            runs.push_back(QtConcurrent::run([&paths, first, count] { return readEachCard(paths.data() + first, count); }));
+        }
+        qint64 total = 0;
+        for (QFuture<qint64>& run : runs)
+            total += run.takeResult();
+        return total;
+    }));
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return watcher.future().result();
+}
+
 // From the request to the new list published on the main thread, as the window sees it,
-// against the raw read of the same cards in the same run, the two taking turns.
+// against the raw read of the same cards in the same run, on one thread and on the threads
+// the reload uses, the three taking turns.
 void BM_ReloadArchive5000(benchmark::State& state)
 {
     ensureBenchApplication();
@@ -98,12 +128,15 @@ void BM_ReloadArchive5000(benchmark::State& state)
     const QString folder = archiveOf5000Cards();
     for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         paths.append(QFile::encodeName(folder + QLatin1Char('/') + name + QStringLiteral("/scheda.json")));
-    double reloadMs = 0, rawMs = 0;
+    double reloadMs = 0, rawMs = 0, rawThreadsMs = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
-        benchmark::DoNotOptimize(readEachCard(paths));
+        benchmark::DoNotOptimize(readEachCard(paths.constData(), paths.size()));
         const double raw = double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        benchmark::DoNotOptimize(readCardsOnReloadThreads(paths));
+        rawThreadsMs += double(clock.nsecsElapsed()) / 1e6;
         clock.restart();
         archive.reload();
         if (!waitForArchiveLoad(archive))
@@ -120,6 +153,18 @@ void BM_ReloadArchive5000(benchmark::State& state)
     state.counters["reload_ms"] = reloadMs / runs;
     state.counters["raw_read_ms"] = rawMs / runs;
     state.counters["ratio"] = reloadMs / rawMs;
+    state.counters["raw_same_threads_ms"] = rawThreadsMs / runs;
+    state.counters["ratio_same_threads"] = reloadMs / rawThreadsMs;
+    // What a reload does beyond reading: decoding the cards, here from memory on this thread.
+    QList<QByteArray> cards;
+    for (const QByteArray& path : paths) {
+        QFile card(QFile::decodeName(path));
+        cards.append(card.open(QIODevice::ReadOnly) ? card.readAll() : QByteArray());
+    }
+    clock.restart();
+    for (const QByteArray& card : cards)
+        benchmark::DoNotOptimize(decodeArchiveCard(card));
+    state.counters["decode_one_thread_ms"] = double(clock.nsecsElapsed()) / 1e6;
 }
 BENCHMARK(BM_ReloadArchive5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

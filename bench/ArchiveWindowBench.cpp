@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -65,17 +66,6 @@ const QString& variedArchive()
     return folder;
 }
 
-// Runs the event loop until the widget has painted again; false after 10 s without.
-bool untilPainted(const PaintCounter& counter)
-{
-    const int before = counter.paints;
-    QElapsedTimer waited;
-    waited.start();
-    while (counter.paints == before && waited.elapsed() < 10000)
-        QCoreApplication::processEvents();
-    return counter.paints != before;
-}
-
 // From opening to the list's first frame, with the cards re-read as each opening does.
 void BM_OpenArchiveWindow5000(benchmark::State& state)
 {
@@ -105,26 +95,32 @@ void BM_OpenArchiveWindow5000(benchmark::State& state)
 BENCHMARK(BM_OpenArchiveWindow5000)->Unit(benchmark::kMillisecond);
 
 // One key typed in the search field, with the program's style, until the table's new
-// frame is painted.
+// frame is painted. The keys go to the window, as the platform delivers them, and reach
+// the field through the focus chain.
 void BM_ArchiveSearchKeystroke5000(benchmark::State& state)
 {
     ensureStyledBenchApplication();
     ReportArchive archive(variedArchive());
     ArchiveView view(archive);
     view.show();
-    if (!waitForArchiveLoad(archive) || !QTest::qWaitForWindowExposed(&view))
+    view.activateWindow();
+    if (!waitForArchiveLoad(archive) || !QTest::qWaitForWindowActive(&view))
         state.SkipWithError("no window");
     QLineEdit* field = view.searchField();
     field->setFocus();
-    QTest::keyClicks(field, QStringLiteral("c02xk1"));
+    QWindow* window = view.windowHandle();
+    for (const char key : {'c', '0', '2', 'x', 'k', '1'})
+        QTest::keyClick(window, key);
     PaintCounter counter;
     view.table()->viewport()->installEventFilter(&counter);
     QCoreApplication::processEvents();
     // Alternate a longer and a shorter search, as typing and deleting a letter do.
     bool longer = true;
     for (auto _ : state) {
-        QTest::keyClick(field, longer ? Qt::Key_2 : Qt::Key_Backspace);
-        if (!untilPainted(counter))
+        // The key's delivery may already paint the new frame.
+        const int paints = counter.paints;
+        QTest::keyClick(window, longer ? Qt::Key_2 : Qt::Key_Backspace);
+        if (!untilPainted(counter, paints))
             state.SkipWithError("no frame after the key");
         longer = !longer;
     }

@@ -4,6 +4,7 @@
 #include "app/brand/Typography.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 
 #include <cstdlib>
@@ -24,13 +25,11 @@ inline void ensureBenchApplication()
     (void)application;
 }
 
-// The same with the program's fonts and style, and windows painted as soon as asked (5 ms
-// after the request by default), so that a repaint falls inside the step it belongs to.
+// The same with the program's fonts and style. Nothing else is set that the program does
+// not set itself: a repaint comes when the platform delivers it, as on the operator's screen.
 inline void ensureStyledBenchApplication()
 {
     static const bool ready = [] {
-        if (!std::getenv("QT_QPA_UPDATE_IDLE_TIME"))
-            ::setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
         ensureBenchApplication();
         rodad::loadApplicationFonts();
         rodad::applyAppearance(*qApp);
@@ -48,3 +47,25 @@ struct PaintCounter : QObject {
         return false;
     }
 };
+
+// Runs the event loop until the counted widget has painted more than `before` times
+// (by default, than it has so far); false after 10 s without.
+inline bool untilPainted(const PaintCounter& counter, int before = -1)
+{
+    if (before < 0)
+        before = counter.paints;
+    QElapsedTimer waited;
+    waited.start();
+    while (counter.paints <= before && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    return counter.paints > before;
+}
+
+// Lets the event loop run for the given time, as a session idles between two actions.
+inline void idleFor(int milliseconds)
+{
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}

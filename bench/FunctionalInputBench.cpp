@@ -79,7 +79,10 @@ void BM_KeyPressThroughFilterAndRepaint(benchmark::State& state)
         }
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, scanCodes[next++], 0, 0, QStringLiteral("a"));
         QCoreApplication::sendEvent(sheet.windowHandle(), &press);
-        settle();
+        if (!untilPainted(counter)) {
+            state.SkipWithError("the key's cap was not repainted");
+            break;
+        }
     }
     if (view->state().isEmpty())
         state.SkipWithError("the keys did not reach the keyboard test");
@@ -110,7 +113,10 @@ void BM_PointerMoveCoversNewCell(benchmark::State& state)
         const QPointF at = TrackpadCanvasModel::cellRect(cell++, canvas->size()).center();
         QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(canvas, &move);
-        settle();
+        if (!untilPainted(counter)) {
+            state.SkipWithError("the covered cell was not repainted");
+            break;
+        }
     }
     if (view.canvas()->model().coveredCount() == 0)
         state.SkipWithError("the pointer did not reach the canvas");

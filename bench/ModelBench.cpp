@@ -12,11 +12,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numeric>
 #include <unistd.h>
 
 using namespace rodad;
@@ -105,27 +108,38 @@ void BM_SectionStatus(benchmark::State& state)
 BENCHMARK(BM_SectionStatus)->DenseRange(0, int(kAllSections.size()) - 1);
 
 // A 4000 × 3000 photo-like JPEG (smooth shading with random grain of the given amplitude),
-// written once per amplitude. About 3 MB at grain 8, like a phone's 12-megapixel photo.
-QString twelveMegapixelJpeg(int grain = 8)
+// written once per amplitude and picture number; each number shades and grains its own way.
+// About 3 MB at grain 8, like a phone's 12-megapixel photo.
+QString twelveMegapixelJpeg(int grain = 8, int picture = 0)
 {
     static QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("twelve-%1.jpg").arg(grain));
+    const QString file = folder.filePath(QStringLiteral("twelve-%1-%2.jpg").arg(grain).arg(picture));
     if (QFile::exists(file))
         return file;
     QImage image(4000, 3000, QImage::Format_RGB32);
-    QRandomGenerator random(42);
+    QRandomGenerator random(42 + quint32(picture));
+    const double phase = picture * 0.7;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int noise = int(random.bounded(2 * grain + 1)) - grain;
-            const int r = int(128 + 100 * std::sin(x / 300.0)) + noise;
-            const int g = int(128 + 100 * std::cos(y / 250.0)) + noise;
-            const int b = int(128 + 60 * std::sin((x + y) / 500.0)) + noise;
+            const int r = int(128 + 100 * std::sin(x / (300.0 + 11 * picture) + phase)) + noise;
+            const int g = int(128 + 100 * std::cos(y / (250.0 + 7 * picture) - phase)) + noise;
+            const int b = int(128 + 60 * std::sin((x + y) / 500.0 + 2 * phase)) + noise;
             line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
         }
     }
     image.save(file, "JPEG", 92);
     return file;
+}
+
+// Two dozen different phone photos, made on every core.
+QStringList twentyFourPhotos(int grain = 8)
+{
+    QList<int> pictures;
+    for (int i = 0; i < 24; ++i)
+        pictures << i;
+    return QtConcurrent::blockingMapped(pictures, [grain](int picture) { return twelveMegapixelJpeg(grain, picture); });
 }
 
 void BM_PhotoIntake12MP(benchmark::State& state)
@@ -152,36 +166,56 @@ void BM_FullDecode12MP(benchmark::State& state)
 }
 BENCHMARK(BM_FullDecode12MP)->Unit(benchmark::kMillisecond);
 
-// Both paths timed alternately in one loop, so a change in machine load hits both alike.
-void BM_IntakeToFullDecodeRatio(benchmark::State& state)
+// What any program needs of two dozen photos to show and print them: each decoded straight
+// to the size the report keeps, on every core at once.
+qint64 scaledDecodeInParallel(const QStringList& paths)
 {
-    const QString path = twelveMegapixelJpeg();
+    const QList<qint64> sizes = QtConcurrent::blockingMapped(paths, [](const QString& path) {
+        QImageReader reader(path);
+        const QSize full = reader.size();
+        reader.setScaledSize(full.scaled(kPhotoMaxSide, kPhotoMaxSide, Qt::KeepAspectRatio));
+        return reader.read().sizeInBytes();
+    });
+    return std::accumulate(sizes.begin(), sizes.end(), qint64(0));
+}
+
+// The model's intake of 24 different phone photos, from adding them to the last one kept,
+// against the plain parallel scaled decode of the same photos, the two taking turns.
+void BM_IntakeToScaledDecodeRatio(benchmark::State& state)
+{
+    ensureBenchApplication();
+    const QStringList paths = twentyFourPhotos();
     double intake = 0;
     double decode = 0;
+    int runs = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(makeReportPhoto(path));
-        const auto middle = std::chrono::steady_clock::now();
-        QImageReader reader(path);
-        QImage image = reader.read();
-        benchmark::DoNotOptimize(image.bits());
-        const auto end = std::chrono::steady_clock::now();
-        intake += std::chrono::duration<double, std::milli>(middle - start).count();
-        decode += std::chrono::duration<double, std::milli>(end - middle).count();
+        const bool intakeFirst = runs++ % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto start = std::chrono::steady_clock::now();
+            if ((turn == 0) == intakeFirst) {
+                RodadModel model([] { return SystemSnapshot(); }, [] { return std::vector<AppSignature>(); });
+                model.addPhotos(paths);
+                while (model.photoIntake())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                if (model.photos().size() != 24)
+                    state.SkipWithError("photos missing");
+                intake += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            } else {
+                benchmark::DoNotOptimize(scaledDecodeInParallel(paths));
+                decode += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            }
+        }
     }
-    state.counters["intake_ms"] = intake / double(state.iterations());
-    state.counters["full_decode_ms"] = decode / double(state.iterations());
+    state.counters["intake_ms"] = intake / runs;
+    state.counters["scaled_decode_ms"] = decode / runs;
     state.counters["ratio"] = decode > 0 ? intake / decode : 0;
 }
-BENCHMARK(BM_IntakeToFullDecodeRatio)->MinTime(5.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntakeToScaledDecodeRatio)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 void BM_ModelWith24Photos(benchmark::State& state)
 {
     // Heavy grain keeps much detail after reduction: more bytes per photo than most real ones.
-    const QString path = twelveMegapixelJpeg(40);
-    QStringList paths;
-    for (int i = 0; i < 24; ++i)
-        paths << path;
+    const QStringList paths = twentyFourPhotos(40);
     for (auto _ : state) {
         RodadModel model([] { return SystemSnapshot(); }, [] { return std::vector<AppSignature>(); });
         model.addPhotos(paths);
@@ -202,10 +236,7 @@ BENCHMARK(BM_ModelWith24Photos)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_Intake24PhotosKeepsTheWindowResponsive(benchmark::State& state)
 {
     ensureBenchApplication();
-    const QString path = twelveMegapixelJpeg();
-    QStringList paths;
-    for (int i = 0; i < 24; ++i)
-        paths << path;
+    const QStringList paths = twentyFourPhotos();
     QElapsedTimer clock;
     clock.start();
     for (const QString& each : paths)

@@ -138,6 +138,8 @@ void firstFrame(benchmark::State& state, SidebarSection section)
     state.counters["build_ms"] = benchmark::Counter(building, benchmark::Counter::kAvgIterations);
 }
 
+// The report page here shows the same document at every visit, so after the first one its
+// preview is the drawing already made: a revisit. BM_ReportPageFirstVisit times a first visit.
 void registerPages()
 {
     for (SidebarSection section : kAllSections) {

@@ -134,10 +134,7 @@ const bool firstExportChildRegistered = [] {
         applyAppearance(*qApp);
         if (std::strcmp(variant, "background") == 0)
             prepareReportFontsInBackground();
-        QElapsedTimer idle;
-        idle.start();
-        while (idle.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        idleFor(1000);
         const ReportDocument document = typicalDocument();
         const QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("report.pdf"));

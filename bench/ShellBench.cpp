@@ -5,10 +5,14 @@
 // line of text ("label") is timed alongside: the floor for any window that draws text.
 // RODAD_COLD_START_BEFORE may name an earlier build of the program, started alongside so
 // that before and after are measured in one run; the counters carry the load average at
-// the start. The programs draw offscreen unless RODAD_COLD_START_PLATFORM names another Qt
-// platform (xcb, with DISPLAY set, for an X server's window).
+// the start. The programs draw on an X server of the benchmark's own when Xvfb is installed
+// (x_server 1), offscreen otherwise; RODAD_COLD_START_PLATFORM names another Qt platform
+// (xcb, with DISPLAY set, for a running X server's window).
+#include "support/PrivateXServer.h"
+
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,20 +72,44 @@ struct Totals {
     }
 };
 
-std::optional<Sample> spawnChild(const char* program, const QString& home)
+// The platform and display the programs are started with.
+struct Screen {
+    std::string platform;
+    std::string display;
+};
+
+// The platform asked for, else a private X server when Xvfb is installed, else offscreen.
+// The server is started once and kept for the whole run.
+Screen screenForChildren()
+{
+    if (const char* platform = std::getenv("RODAD_COLD_START_PLATFORM")) {
+        const char* display = std::getenv("DISPLAY");
+        return {platform, display ? display : ""};
+    }
+    static const std::unique_ptr<PrivateXServer> server = [] {
+        return QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ? nullptr
+                                                                               : std::make_unique<PrivateXServer>();
+    }();
+    if (server && !server->display().isEmpty())
+        return {"xcb", server->display().toStdString()};
+    return {"offscreen", ""};
+}
+
+std::optional<Sample> spawnChild(const char* program, const QString& home, const Screen& screen)
 {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
         bool replaced = false;
         for (const char* name : {"QT_QPA_PLATFORM=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=",
-                                 "XDG_RUNTIME_DIR=", "LD_PRELOAD=", "RODAD_FIRST_FRAME_FD="})
+                                 "XDG_RUNTIME_DIR=", "LD_PRELOAD=", "RODAD_FIRST_FRAME_FD=", "DISPLAY="})
             replaced = replaced || text.rfind(name, 0) == 0;
         if (!replaced)
             variables.push_back(text);
     }
-    const char* platform = std::getenv("RODAD_COLD_START_PLATFORM");
-    variables.push_back(std::string("QT_QPA_PLATFORM=") + (platform ? platform : "offscreen"));
+    variables.push_back("QT_QPA_PLATFORM=" + screen.platform);
+    if (!screen.display.empty())
+        variables.push_back("DISPLAY=" + screen.display);
     variables.push_back("HOME=" + home.toStdString());
     variables.push_back("XDG_CONFIG_HOME=" + home.toStdString() + "/config");
     variables.push_back("XDG_DATA_HOME=" + home.toStdString() + "/data");
@@ -154,13 +183,14 @@ void coldStart(benchmark::State& state, bool accepted)
                                       {"label", RODAD_LABEL_WINDOW, {}}};
     if (const char* before = std::getenv("RODAD_COLD_START_BEFORE"))
         contenders.push_back({"before", before, {}});
+    const Screen screen = screenForChildren();
     const double load = loadAverage();
     int runs = 0;
     for (auto _ : state) {
         double shellSeconds = 0;
         for (size_t turn = 0; turn < contenders.size(); ++turn) {
             Contender& contender = contenders[(turn + size_t(runs)) % contenders.size()];
-            const std::optional<Sample> sample = spawnChild(contender.path, home.path());
+            const std::optional<Sample> sample = spawnChild(contender.path, home.path(), screen);
             if (!sample) {
                 state.SkipWithError((std::string(contender.name) + " did not paint its window").c_str());
                 return;
@@ -186,6 +216,7 @@ void coldStart(benchmark::State& state, bool accepted)
     }
     state.counters["ratio_to_label"] = contenders[0].totals.seconds / contenders[2].totals.seconds;
     state.counters["load_average"] = load;
+    state.counters["x_server"] = screen.platform == "xcb" ? 1 : 0;
 }
 
 void BM_ColdStartFirstRun(benchmark::State& state)

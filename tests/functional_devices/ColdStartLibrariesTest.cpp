@@ -1,6 +1,8 @@
 // The program's first window loads none of the media libraries (they come with the media
 // module at the first speaker, microphone or camera test), offscreen and on an X server of
 // the test's own, where the window also asks for its icon as it is created.
+#include "support/PrivateXServer.h"
+
 #include <QByteArrayList>
 #include <QDir>
 #include <QProcess>
@@ -64,39 +66,6 @@ FirstFrame startToFirstFrame(const QString& display = {})
     }
     return frame;
 }
-
-// A private X server, stopped with the test. It picks a free display and names it on its
-// output once it accepts connections.
-class PrivateXServer {
-public:
-    PrivateXServer()
-    {
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
-        QByteArray output;
-        while (!output.contains('\n') && m_server.state() != QProcess::NotRunning && m_server.waitForReadyRead(60000))
-            output += m_server.readAllStandardOutput();
-        const QByteArray number = output.trimmed();
-        if (!number.isEmpty())
-            m_display = QStringLiteral(":") + QString::fromLatin1(number);
-    }
-    ~PrivateXServer()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(10000)) {
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-    }
-    QString display() const { return m_display; }
-    QString log() { return QString::fromLocal8Bit(m_server.readAllStandardError().right(2000)); }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 QStringList mediaLibraries(const FirstFrame& frame)
 {
