@@ -1,6 +1,7 @@
 #include "app/LegalWindowView.h"
 
 #include "app/LegalTextView.h"
+#include "app/WindowKeys.h"
 #include "app/brand/BrandLockup.h"
 #include "app/components/Divider.h"
 #include "app/components/SegmentedPicker.h"
@@ -36,6 +37,7 @@ LegalWindowView::LegalWindowView(const QString& folder, QWidget* parent)
     connect(m_picker, &SegmentedPicker::currentIndexChanged, this,
             [this](int index) { showDocument(kAllLegalDocuments.at(static_cast<size_t>(index))); });
     showDocument(m_document);
+    closeWithKeyboard(this);
 }
 
 void LegalWindowView::showDocument(LegalDocument document)

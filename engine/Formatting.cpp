@@ -1,5 +1,7 @@
 #include "engine/Formatting.h"
 
+#include "engine/FileNames.h"
+
 #include <QLocale>
 #include <QRandomGenerator>
 
@@ -59,28 +61,14 @@ QString byteCountText(std::int64_t bytes)
     return number + QLatin1Char(' ') + QLatin1String(units[unit]);
 }
 
-namespace {
-
-// Text from the inspected machine or a card, made safe as one part of a file name.
-QString fileNamePart(const QString& text)
-{
-    QString part;
-    for (const QChar c : text) {
-        const bool unsafe = c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control
-                            || c.category() == QChar::Other_Format || c.category() == QChar::Separator_Line
-                            || c.category() == QChar::Separator_Paragraph;
-        part.append(unsafe ? QLatin1Char('-') : c);
-    }
-    return part.simplified().left(64);
-}
-
-} // namespace
-
 QString reportPDFFileName(const QString& serial, const QString& reportID)
 {
-    const QString serialPart = fileNamePart(serial);
-    return QStringLiteral("Vexo Rodad ") + (serialPart.isEmpty() ? QString() : serialPart + QLatin1Char(' '))
-           + fileNamePart(reportID) + QStringLiteral(".pdf");
+    // A line break or tab in a part shows as "-", not as a space.
+    const auto part = [](const QString& text) { return withoutRefusedCharacters(text).simplified().left(64); };
+    const QString serialPart = part(serial);
+    return proposedFileName(QStringLiteral("Vexo Rodad ")
+                            + (serialPart.isEmpty() ? QString() : serialPart + QLatin1Char(' '))
+                            + part(reportID) + QStringLiteral(".pdf"));
 }
 
 QString makeReportNumber(const QDateTime& moment)

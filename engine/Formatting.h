@@ -39,8 +39,8 @@ QString isolatedText(const QString& text);
 QString makeReportNumber(const QDateTime& moment);
 
 // The proposed name of a report's PDF: "Vexo Rodad " + serial + " " + report number + ".pdf",
-// both made safe as parts of one file name (a slash or a control character picks no other
-// folder and hides nothing); an empty serial leaves no double space.
+// made safe by proposedFileName (a slash or a control character picks no other folder and
+// hides nothing); an empty serial leaves no double space.
 QString reportPDFFileName(const QString& serial, const QString& reportID);
 
 } // namespace rodad

@@ -149,8 +149,16 @@ QString SystemSnapshot::locksSummary() const
     return anyWarning ? QStringLiteral("Nessun blocco, account da scollegare") : QStringLiteral("Nessun blocco");
 }
 
+bool SystemSnapshot::securityRead() const
+{
+    return std::any_of(security.begin(), security.end(),
+                       [](const RodadItem& item) { return item.status != RodadStatus::unknown; });
+}
+
 QString SystemSnapshot::securitySummary() const
 {
+    if (!securityRead())
+        return QStringLiteral("Non rilevati");
     const auto warnings = std::count_if(security.begin(), security.end(),
                                         [](const RodadItem& item) { return item.status >= RodadStatus::warning; });
     if (warnings == 0)

@@ -125,7 +125,10 @@ struct SystemSnapshot {
     // "Nessun blocco", "1 blocco attivo", "2 blocchi attivi", or "Nessun blocco, account da
     // scollegare" when an account is still signed in; "Non rilevati" when nothing was read.
     QString locksSummary() const;
-    // "Nessun avviso", "1 avviso", "3 avvisi": the settings at warning or worse.
+    // False when no security setting could be read (every item unknown, or none).
+    bool securityRead() const;
+    // "Nessun avviso", "1 avviso", "3 avvisi": the settings at warning or worse; "Non
+    // rilevati" when nothing was read.
     QString securitySummary() const;
 
     bool operator==(const SystemSnapshot&) const = default;

@@ -94,6 +94,17 @@ void appendApps(std::vector<NodePtr>& content, const ReportDocument& document, i
         content.push_back(listLine(QStringLiteral("\u2026 e altre %1").arg(int(flagged.size()) - shown), 0));
 }
 
+// Unknown rows alone, or an empty box, would read as a Mac with nothing to warn about.
+PDFSection securitySection(const SystemSnapshot& snapshot)
+{
+    std::vector<NodePtr> rows;
+    if (!snapshot.securityRead())
+        rows.push_back(PDFRow{QStringLiteral("Sicurezza"), snapshot.securitySummary(), RodadStatus::unknown}.node());
+    for (NodePtr& row : itemRows(snapshot.security))
+        rows.push_back(std::move(row));
+    return PDFSection{QStringLiteral("Sicurezza"), kDetected, rows};
+}
+
 PDFSection cosmeticSection(const ReportDocument& document)
 {
     std::vector<NodePtr> rows;
@@ -133,7 +144,7 @@ FlowContent ReportDetailsPage::flow() const
                                            printStyle(8.5, QFont::Normal, reportSecondary()), kContentWidth);
 
     return {12,
-            {PDFSection{QStringLiteral("Sicurezza"), kDetected, itemRows(document.snapshot.security)}.block(),
+            {securitySection(document.snapshot).block(),
              PDFSection{QStringLiteral("Avvio e app"), kDetected, startupAndApps}.block(),
              cosmeticSection(document).block(), wholeBlock(notes), performedBy}};
 }

@@ -21,6 +21,7 @@ constexpr double kBoxHeight = 190;
 constexpr int kRowsPerPage = 3;
 constexpr double kTitleGap = 10;
 constexpr double kCaptionGap = 3;
+constexpr double kColumnGap = 12;
 
 // On screen the photo's thumbnail, when it has every pixel the box takes there; the photo
 // itself on paper.
@@ -73,7 +74,8 @@ FlowContent ReportPhotosPage::flow(double roomHeight) const
                                    {photoBox(photos[row * 2 + column], box),
                                     text(QStringLiteral("Foto %1").arg(number), captionStyle, {1})}));
         }
-        rows.push_back(hstack(12, VAlign::top, cells));
+        // Smaller boxes keep the grid centred where the full-size one stands.
+        rows.push_back(padded(hstack(kColumnGap, VAlign::top, cells), QMarginsF(kBoxWidth - box.width(), 0, 0, 0)));
     }
     // Rows that do not fit below a tall header go on under the title on the next page.
     const auto part = [title, rows](int first, int end) {

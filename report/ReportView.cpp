@@ -310,6 +310,9 @@ void ReportView::refreshGradeCard(const GradeResult& proposal)
         }
         m_picker = picker;
         m_pickerProposal = proposal.grade;
+        // Made after the fields below it: Tab reaches it first, where it is seen.
+        QWidget::setTabOrder(this, m_picker);
+        QWidget::setTabOrder(m_picker, m_reasonField);
     }
     {
         const QSignalBlocker quiet(m_picker);

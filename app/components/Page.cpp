@@ -67,6 +67,8 @@ Page::Page(const QString& title, const QString& subtitle, QWidget* parent) : QSc
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // The page is a Tab stop (its keys scroll it): assistive tools name it by its title.
+    setAccessibleName(title);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 

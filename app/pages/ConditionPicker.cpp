@@ -1,8 +1,10 @@
 #include "app/pages/ConditionPicker.h"
 
 #include "app/components/WheelGuard.h"
+#include "app/pages/ConditionPickerAccessible.h"
 #include "engine/CosmeticAssessment.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHash>
 #include <QStyleOptionComboBox>
@@ -10,7 +12,22 @@
 
 namespace rodad {
 
-ConditionPicker::ConditionPicker(QWidget* parent) : QComboBox(parent)
+namespace {
+
+// Before the first picker is built: an interface made while it is being built stays cached.
+QWidget* withAccessibleFactory(QWidget* parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(conditionPickerAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    return parent;
+}
+
+} // namespace
+
+ConditionPicker::ConditionPicker(QWidget* parent) : QComboBox(withAccessibleFactory(parent))
 {
     for (Condition condition : kAllConditions)
         addItem(conditionLabel(condition));

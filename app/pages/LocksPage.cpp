@@ -29,16 +29,10 @@ QWidget* LocksPage::buildPage()
     auto* page = new Page(QStringLiteral("Blocchi e account"),
                           QStringLiteral("Quello che impedisce al nuovo proprietario di usare il Mac."));
     auto* items = new ItemListCard(m_model.snapshot()->locks);
-    if (!m_model.snapshot()->locksRead()) {
-        // Rows of unknown values alone would read as a machine without locks.
-        auto* notRead = new SymbolText(QStringLiteral("questionmark.circle.fill"),
-                                        QStringLiteral("Non rilevati: su questo sistema non è possibile leggere i "
-                                                       "blocchi e gli account del Mac."),
-                                        styleFont(TextStyle::body), statusColor(RodadStatus::unknown),
-                                        secondaryTextColor(items->palette()), SymbolText::Wrap::wrap, items);
-        notRead->setObjectName(QStringLiteral("locksNotReadLabel"));
-        items->contentLayout()->insertWidget(0, notRead);
-    }
+    // True both here and on a Mac whose tools failed.
+    if (!m_model.snapshot()->locksRead())
+        items->showNotRead(QStringLiteral("Non rilevati: non è stato possibile leggere i blocchi e gli account."),
+                           QStringLiteral("locksNotReadLabel"));
     page->addWidget(items);
 
     auto* handOver = new Card;

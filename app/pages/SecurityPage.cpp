@@ -21,7 +21,11 @@ QWidget* SecurityPage::buildPage()
         return nullptr;
     auto* page = new Page(QStringLiteral("Sicurezza"),
                           QStringLiteral("Controllo in sola lettura delle protezioni di macOS. Non è un antivirus."));
-    page->addWidget(new ItemListCard(m_model.snapshot()->security));
+    auto* items = new ItemListCard(m_model.snapshot()->security);
+    if (!m_model.snapshot()->securityRead())
+        items->showNotRead(QStringLiteral("Non rilevati: non è stato possibile leggere le impostazioni di sicurezza."),
+                           QStringLiteral("securityNotReadLabel"));
+    page->addWidget(items);
     return page;
 }
 

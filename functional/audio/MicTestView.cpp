@@ -127,7 +127,14 @@ void MicTestView::refresh()
     m_record->setVisible(phase == Phase::idle);
 
     const double peak = m_tester->peak();
-    m_verdict->setVisible(phase == Phase::idle && peak > 0);
+    const bool verdictShown = phase == Phase::idle && peak > 0;
+    m_verdict->setVisible(verdictShown);
+    if (!verdictShown) {
+        // A hidden verdict holds no text: assistive tools would still read it.
+        m_verdict->clear();
+        m_verdict->setAccessibleName(QString());
+        return;
+    }
     if (peak > MicTester::kVerdictThreshold) {
         m_verdict->setText(QStringLiteral("Segnale ricevuto correttamente."));
         setTextColour(m_verdict, systemColor(SystemColor::green));

@@ -18,6 +18,12 @@
 
 namespace rodad {
 
+namespace {
+
+constexpr std::uint16_t kFnKeyCode = 63;
+
+} // namespace
+
 QString keyboardCounterText(int tested, int total)
 {
     return QStringLiteral("%1 tasti su %2 provati").arg(tested).arg(total);
@@ -51,6 +57,13 @@ KeyboardTestView::KeyboardTestView(QWidget* parent) : QWidget(parent)
     connect(m_reset, &LinkButton::clicked, this, &KeyboardTestView::reset);
     footer->addWidget(m_reset);
     column->addLayout(footer);
+    // Most keyboards keep fn to themselves, and X11 cannot pass the code of one that does.
+    m_undetectable = styledLabel(QStringLiteral("Su questo computer il tasto fn non è rilevabile: verificalo a mano."),
+                                 TextStyle::callout, this);
+    m_undetectable->setObjectName(QStringLiteral("undetectableNote"));
+    m_undetectable->setAccessibleName(m_undetectable->text());
+    makeSecondary(m_undetectable);
+    column->addWidget(m_undetectable);
     updateCounter();
 }
 
@@ -105,6 +118,8 @@ void KeyboardTestView::updateCounter()
     const QString text = keyboardCounterText(m_state.testedCount(), static_cast<int>(keyboardKeyCodes().size()));
     if (m_counter->text() != text)
         m_counter->setText(text);
+    // A keyboard that does report fn has just shown it: the line would then be untrue.
+    m_undetectable->setVisible(!m_state.isPressed(kFnKeyCode));
 }
 
 } // namespace rodad

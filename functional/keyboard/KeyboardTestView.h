@@ -28,6 +28,8 @@ public:
     KeyCapsView* caps() const { return m_caps; }
     QLabel* counter() const { return m_counter; }
     LinkButton* resetButton() const { return m_reset; }
+    // The grey line about the fn key, which few keyboards report to the computer.
+    QLabel* undetectableNote() const { return m_undetectable; }
 
     void reset();
 
@@ -43,6 +45,7 @@ private:
     KeyCapsView* m_caps = nullptr;
     QLabel* m_counter = nullptr;
     LinkButton* m_reset = nullptr;
+    QLabel* m_undetectable = nullptr;
     KeyboardMonitor* m_monitor = nullptr;
 };
 

@@ -2,10 +2,13 @@
 
 #include "app/brand/Typography.h"
 #include "app/pages/LinkButton.h"
+#include "app/pages/PageLabels.h"
 #include "functional/trackpad/Rodad.h"
 #include "functional/trackpad/TrackpadCanvasView.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace rodad {
@@ -16,6 +19,18 @@ constexpr int kCanvasHeight = 300;
 constexpr double kAreaDone = 0.95;
 
 } // namespace
+
+bool pinchGesturesDelivered(const QString& platformName)
+{
+    return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"));
+}
+
+QString trackpadUndetectableText(bool pinchDetectable)
+{
+    return pinchDetectable
+               ? QStringLiteral("Su questo computer il Force Touch non è rilevabile: verificalo a mano.")
+               : QStringLiteral("Su questo computer lo Zoom e il Force Touch non sono rilevabili: verificali a mano.");
+}
 
 QString trackpadAreaText(double coverage)
 {
@@ -41,6 +56,11 @@ TrackpadTestView::TrackpadTestView(QWidget* parent) : QWidget(parent)
     connect(m_reset, &LinkButton::clicked, this, &TrackpadTestView::reset);
     row->addWidget(m_reset);
     m_column->addLayout(row);
+    m_pinchDelivered = pinchGesturesDelivered(QGuiApplication::platformName());
+    m_undetectable = styledLabel(QString(), TextStyle::callout, this);
+    m_undetectable->setObjectName(QStringLiteral("undetectableNote"));
+    makeSecondary(m_undetectable);
+    m_column->addWidget(m_undetectable);
     showReport(m_report);
 }
 
@@ -76,6 +96,13 @@ void TrackpadTestView::showReport(const TrackpadReport& report)
     m_lines[3]->set(QStringLiteral("Scorrimento"), report.scroll);
     m_lines[4]->set(QStringLiteral("Zoom"), report.pinch);
     m_lines[5]->set(QStringLiteral("Force Touch"), report.forceClick);
+    // A pinch that arrives all the same proves the session passes them on.
+    const QString note = report.forceClick ? QString() : trackpadUndetectableText(m_pinchDelivered || report.pinch);
+    if (m_undetectable->text() != note) {
+        m_undetectable->setText(note);
+        m_undetectable->setAccessibleName(note);
+        m_undetectable->setVisible(!note.isEmpty());
+    }
 }
 
 } // namespace rodad

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace rodad {
@@ -26,6 +27,8 @@ public:
     TrackpadCanvasView* canvas() const { return m_canvas; }
     const std::array<Rodad*, 6>& lines() const { return m_lines; }
     LinkButton* resetButton() const { return m_reset; }
+    // The grey line naming the controls this computer cannot register.
+    QLabel* undetectableNote() const { return m_undetectable; }
 
     void reset();
 
@@ -39,7 +42,18 @@ private:
     TrackpadCanvasView* m_canvas = nullptr;
     std::array<Rodad*, 6> m_lines{};
     LinkButton* m_reset = nullptr;
+    QLabel* m_undetectable = nullptr;
+    bool m_pinchDelivered = false;
 };
+
+// Whether the desktop session can hand a trackpad's pinch to the program: Qt's X11 (with
+// XInput 2.4) and Wayland platforms pass touchpad gestures on; the others pass none. No
+// pressure stage reaches the program on any.
+bool pinchGesturesDelivered(const QString& platformName);
+
+// The grey line under the checks: what this computer cannot register, for the operator
+// to check by hand; empty when everything can be registered.
+QString trackpadUndetectableText(bool pinchDetectable);
 
 // "Area N%": N is the whole part of the covered share in percent.
 QString trackpadAreaText(double coverage);

@@ -1,5 +1,6 @@
 #include "report/archive/ArchiveCSV.h"
 
+#include "engine/FileNames.h"
 #include "platform/Dialogs.h"
 #include "platform/FileErrorText.h"
 #include "report/archive/ReportArchive.h"
@@ -138,7 +139,7 @@ QString errnoText()
 
 QString archiveCSVFileName()
 {
-    return QStringLiteral("Registro verifiche Vexo Rodad.csv");
+    return proposedFileName(QStringLiteral("Registro verifiche Vexo Rodad.csv"));
 }
 
 QByteArray archiveCSV(const std::vector<ArchiveEntry>& entries)

@@ -19,6 +19,7 @@
 #include "report/archive/ReportArchive.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -167,8 +169,15 @@ QWidget* ArchiveView::buildListSide()
         const QDateTime sample(QDate(2026, month, 28), QTime(23, 59));
         dateWidth = std::max(dateWidth, m_table->fontMetrics().horizontalAdvance(ArchiveTableModel::dateText(sample)));
     }
+    m_dateMinimum = std::max(ArchiveTableModel::minimumWidth(ArchiveTableModel::dateColumn), dateWidth + 24);
     header->resizeSection(ArchiveTableModel::dateColumn,
-                          std::max(ArchiveTableModel::idealWidth(ArchiveTableModel::dateColumn), dateWidth + 24));
+                          std::max(ArchiveTableModel::idealWidth(ArchiveTableModel::dateColumn), m_dateMinimum));
+    // Every report number has the same length, in a fixed-pitch font; nor is its title cut.
+    const int margin = 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1);
+    const int numberText = QFontMetrics(monospacedFont(stylePoints(TextStyle::callout)))
+                               .horizontalAdvance(QStringLiteral("VXR-20261218-WWWW"));
+    m_numberWidth = std::max({ArchiveTableModel::minimumWidth(ArchiveTableModel::numberColumn), numberText + margin + 8,
+                              header->sectionSizeHint(ArchiveTableModel::numberColumn)});
     header->setSectionResizeMode(ArchiveTableModel::gradeColumn, QHeaderView::Fixed);
     connect(header, &QHeaderView::sectionResized, this, [header](int section, int, int size) {
         const int minimum = ArchiveTableModel::minimumWidth(section);
@@ -329,8 +338,33 @@ std::unique_ptr<QMenu> ArchiveView::contextMenu(const QModelIndex& proxyIndex)
     return menu;
 }
 
+void ArchiveView::fitColumns()
+{
+    QHeaderView* header = m_table->horizontalHeader();
+    const int last = ArchiveTableModel::numberColumn;
+    int total = m_numberWidth;
+    for (int section = 0; section < last; ++section)
+        total += header->sectionSize(section);
+    int excess = total - m_table->viewport()->width();
+    // The free texts give way first, the date last.
+    for (int section : {ArchiveTableModel::modelColumn, ArchiveTableModel::referenceColumn,
+                        ArchiveTableModel::serialColumn, ArchiveTableModel::dateColumn}) {
+        if (excess <= 0)
+            return;
+        const int minimum = section == ArchiveTableModel::dateColumn ? m_dateMinimum
+                                                                     : ArchiveTableModel::minimumWidth(section);
+        const int cut = std::min(excess, header->sectionSize(section) - minimum);
+        if (cut > 0) {
+            header->resizeSection(section, header->sectionSize(section) - cut);
+            excess -= cut;
+        }
+    }
+}
+
 bool ArchiveView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     // The right button only opens the row's menu: it never moves the selection, so the
     // detail keeps showing the selected report while another one is handled.
     if (watched == m_table->viewport()

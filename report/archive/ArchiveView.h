@@ -76,6 +76,8 @@ private:
     void showContextMenu(const QPoint& position);
     void queueAlert();
     void showPendingAlert();
+    // Narrows the wider columns toward their minimum until every column fits the table.
+    void fitColumns();
 
     ReportArchive& m_archive;
     ArchiveTableModel* m_model;
@@ -92,6 +94,8 @@ private:
     QLabel* m_footer = nullptr;
     QComboBox* m_gradePicker = nullptr;
     ArchiveDetail* m_detail = nullptr;
+    int m_dateMinimum = 0;
+    int m_numberWidth = 0;
 };
 
 } // namespace rodad

@@ -75,34 +75,46 @@ TEST(LocksSecurityPages, RowsDividersAndHandOver)
     }
 }
 
-TEST(LocksSecurityPages, LocksThatCouldNotBeReadAreNotShownAsClear)
+TEST(LocksSecurityPages, ReadingsThatCouldNotBeMadeAreNotShownAsClear)
 {
     using S = RodadStatus;
+    using Sec = SidebarSection;
     struct Case {
         const char* name;
+        SidebarSection section;
         std::vector<RodadStatus> statuses;
         bool notRead;
     };
     const Case cases[] = {
-        {"every reading unknown", {S::unknown, S::unknown, S::unknown}, true},
-        {"no reading at all", {}, true},
-        {"one reading made", {S::unknown, S::ok, S::unknown}, false},
+        {"every lock reading unknown", Sec::locks, {S::unknown, S::unknown, S::unknown}, true},
+        {"no lock reading at all", Sec::locks, {}, true},
+        {"one lock reading made", Sec::locks, {S::unknown, S::ok, S::unknown}, false},
+        {"every security reading unknown", Sec::security, {S::unknown, S::unknown}, true},
+        {"no security reading at all", Sec::security, {}, true},
+        {"one security reading made", Sec::security, {S::unknown, S::info}, false},
     };
+    // True here and on a Mac whose tools failed alike: no word of "this system".
+    const QString locksSentence = QStringLiteral("Non rilevati: non è stato possibile leggere i blocchi e gli account.");
+    const QString securitySentence =
+        QStringLiteral("Non rilevati: non è stato possibile leggere le impostazioni di sicurezza.");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SystemSnapshot snapshot = fixtures::macBookSnapshot();
-        snapshot.locks.resize(c.statuses.size());
+        std::vector<RodadItem>& list = c.section == Sec::locks ? snapshot.locks : snapshot.security;
+        list.resize(c.statuses.size());
         for (size_t i = 0; i < c.statuses.size(); ++i)
-            snapshot.locks[i].status = c.statuses[i];
+            list[i].status = c.statuses[i];
         auto model = readyModel(snapshot);
         ASSERT_TRUE(model);
-        ShownPage shownPage(SidebarSection::locks, *model);
+        ShownPage shownPage(c.section, *model);
         QWidget* card = itemCard(shownPage.page);
         ASSERT_TRUE(card);
-        const QList<QWidget*> notRead = shown<QWidget>(card, QStringLiteral("locksNotReadLabel"));
+        const QString name = c.section == Sec::locks ? QStringLiteral("locksNotReadLabel")
+                                                     : QStringLiteral("securityNotReadLabel");
+        const QList<QWidget*> notRead = shown<QWidget>(card, name);
         ASSERT_EQ(notRead.size(), c.notRead ? 1 : 0);
         if (c.notRead) {
-            EXPECT_TRUE(labelTexts(card).join(QLatin1Char(' ')).contains(QStringLiteral("Non rilevati")));
+            EXPECT_EQ(notRead.front()->accessibleName(), c.section == Sec::locks ? locksSentence : securitySentence);
             EXPECT_GT(notRead.front()->height(), 0);
             EXPECT_GT(notRead.front()->width(), 0);
         }

@@ -25,6 +25,25 @@ TEST(WindowKeyboard, LicenceAndPrivacyIsAWindowToAssistiveTools)
     EXPECT_EQ(window.textView()->mapTo(&window, QPoint(0, window.textView()->height())).y(), window.height());
 }
 
+TEST(WindowKeyboard, EscapeAndCtrlWCloseLicenceAndPrivacy)
+{
+    LegalWindowView window;
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(key.toString().toStdString());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        for (QWidget* focus : {static_cast<QWidget*>(window.textView()), static_cast<QWidget*>(window.picker())}) {
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            focus->setFocus(Qt::TabFocusReason);
+            QTest::keySequence(QApplication::focusWidget(), key);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 10000));
+        }
+    }
+}
+
 TEST(WindowKeyboard, TabGoesThroughTheAcceptanceSheetInTheOrderOnScreen)
 {
     QWidget owner;

@@ -200,6 +200,28 @@ TEST_F(KeyboardSheet, TheCounterIsDrawnWhereTheOperatorLooks)
     EXPECT_GT(inkUnderCounter(), empty);
 }
 
+TEST_F(KeyboardSheet, AGreyLineSaysFnIsCheckedByHandUntilTheKeyboardReportsIt)
+{
+    QLabel* note = view->undetectableNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("Su questo computer il tasto fn non è rilevabile: verificalo a mano."));
+    EXPECT_EQ(note->accessibleName(), note->text());
+    ASSERT_TRUE(note->isVisible());
+    // Seen in the sheet, whole, below the keys.
+    const QRect inSheet(note->mapTo(sheet, QPoint(0, 0)), note->size());
+    EXPECT_TRUE(sheet->rect().contains(inSheet));
+    EXPECT_GE(note->height(), note->fontMetrics().height());
+    EXPECT_GT(inSheet.top(), view->caps()->mapTo(sheet, QPoint(0, view->caps()->height())).y() - 1);
+
+    type(x11(30), Qt::Key_A, QStringLiteral("a"));
+    EXPECT_TRUE(note->isVisible());
+    type(x11(464), Qt::Key_unknown);   // a keyboard that does report fn
+    ASSERT_TRUE(view->state().isPressed(63));
+    EXPECT_FALSE(note->isVisible());
+    view->resetButton()->click();
+    EXPECT_TRUE(note->isVisible());
+}
+
 TEST_F(KeyboardSheet, RicominciaStartsOverWithTheKeysStillTaken)
 {
     type(x11(39), Qt::Key_Ograve, QStringLiteral("ò"));

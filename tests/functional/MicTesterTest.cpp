@@ -1,10 +1,12 @@
 #include "plugins/media/LevelProbe.h"
 #include "functional/audio/MicDevices.h"
+#include "functional/audio/MicTestView.h"
 #include "functional/audio/MicTester.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -355,4 +357,41 @@ TEST(MicTesterPhases, RecordingGoesToAPrivateFolderUnderTheFixedName)
     Log other;
     MicTester second(std::make_unique<FakeDevices>(other, QStringLiteral("Microfono")), std::make_unique<FakeClock>());
     EXPECT_NE(second.filePath(), rig.tester->filePath());
+}
+
+// After a silent recording no verdict is shown, and none is left in a hidden label for
+// assistive tools to read.
+TEST(MicTestViewVerdict, ASilentRecordingLeavesNoVerdictBehind)
+{
+    Rig rig;
+    MicTester* tester = rig.tester.release();   // the view takes it over
+    MicTestView view(tester);
+    view.resize(752, 240);
+    view.show();
+    const auto verdictTexts = [&view] {
+        QStringList texts;
+        for (const QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("Segnale"))
+                || label->accessibleName().startsWith(QStringLiteral("Segnale")))
+                texts << (label->isVisible() ? QStringLiteral("shown: ") : QStringLiteral("hidden: ")) + label->text();
+        }
+        return texts;
+    };
+    const auto recordAndPlayBack = [&rig, tester](std::initializer_list<double> powers) {
+        rig.devices->powers.assign(powers);
+        tester->permissionResult(true);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tester->phase(), Phase::recording);
+        rig.clock->runMeter();
+        rig.devices->lastPlayback->onDuration(4000);
+        rig.clock->later();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tester->phase(), Phase::idle);
+    };
+
+    recordAndPlayBack({-5});
+    EXPECT_EQ(verdictTexts(), QStringList{QStringLiteral("shown: Segnale ricevuto correttamente.")});
+    recordAndPlayBack({-160, -55});
+    ASSERT_EQ(tester->peak(), 0);
+    EXPECT_EQ(verdictTexts(), QStringList());
 }

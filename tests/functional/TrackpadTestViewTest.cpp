@@ -4,6 +4,8 @@
 #include "functional/trackpad/TrackpadTestView.h"
 #include "support/QtPrint.h"
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointer>
@@ -111,6 +113,39 @@ TEST_F(TrackpadSheet, QtEventsReachTheirLines)
     EXPECT_TRUE(view.lines()[4]->isDone());
     // No pressure stage comes from this machine's pointers: Force Touch stays grey.
     EXPECT_FALSE(view.lines()[5]->isDone());
+}
+
+TEST(TrackpadUndetectable, OnlyX11AndWaylandSessionsPassPinchesOn)
+{
+    const std::pair<const char*, bool> cases[] = {{"xcb", true},       {"wayland", true}, {"wayland-egl", true},
+                                                  {"offscreen", false}, {"minimal", false}, {"", false}};
+    for (const auto& [platform, delivered] : cases)
+        EXPECT_EQ(pinchGesturesDelivered(QString::fromLatin1(platform)), delivered) << platform;
+}
+
+TEST_F(TrackpadSheet, AGreyLineNamesWhatThisComputerCannotRegister)
+{
+    QLabel* note = view.undetectableNote();
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    EXPECT_EQ(note->text(),
+              QStringLiteral("Su questo computer lo Zoom e il Force Touch non sono rilevabili: verificali a mano."));
+    EXPECT_EQ(note->accessibleName(), note->text());
+    ASSERT_TRUE(note->isVisible());
+    // Seen whole in the view, under the check lines.
+    const QRect inView(note->mapTo(&view, QPoint(0, 0)), note->size());
+    EXPECT_TRUE(view.rect().contains(inView));
+    EXPECT_GE(note->height(), note->fontMetrics().height());
+    EXPECT_GT(inView.top(), view.lines()[5]->mapTo(&view, QPoint(0, view.lines()[5]->height())).y() - 1);
+
+    // A pinch that does arrive proves the session passes them: only Force Touch is left.
+    gesture(Qt::ZoomNativeGesture, 0.1);
+    EXPECT_EQ(note->text(), QStringLiteral("Su questo computer il Force Touch non è rilevabile: verificalo a mano."));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(trackpadUndetectableText(true), note->text());
+    view.reset();
+    EXPECT_EQ(note->text(),
+              QStringLiteral("Su questo computer lo Zoom e il Force Touch non sono rilevabili: verificali a mano."));
 }
 
 TEST_F(TrackpadSheet, ClickOnACoveredCellShows)

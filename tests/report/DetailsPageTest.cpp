@@ -162,6 +162,38 @@ TEST(DetailsPage, WhatThisMachineCannotCheckPrintsAsUnknownLikeTheScreen)
         EXPECT_EQ(symbolColourOfRow(*recorder, QString::fromUtf8(row)), printStatusColor(RodadStatus::unknown)) << row;
 }
 
+TEST(DetailsPage, SecurityThatCouldNotBeReadPrintsNonRilevati)
+{
+    using S = RodadStatus;
+    struct Case {
+        const char* name;
+        std::vector<RodadStatus> statuses;
+        QStringList expected;   // the section's lines after its tag
+    };
+    const Case cases[] = {
+        {"every reading unknown", {S::unknown, S::unknown},
+         {"Sicurezza", "Non rilevati", "Voce 1", "Non rilevato", "Voce 2", "Non rilevato"}},
+        {"no reading at all", {}, {"Sicurezza", "Non rilevati"}},
+        {"one reading made", {S::ok, S::unknown}, {"Voce 1", "Attivo", "Voce 2", "Non rilevato"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportDocument document = bareDocument();
+        document.snapshot.security.clear();
+        for (size_t i = 0; i < c.statuses.size(); ++i) {
+            RodadItem item;
+            item.id = QUuid::createUuid();
+            item.title = QStringLiteral("Voce %1").arg(i + 1);
+            item.value = c.statuses[i] == S::ok ? QStringLiteral("Attivo") : QStringLiteral("Non rilevato");
+            item.status = c.statuses[i];
+            document.snapshot.security.push_back(item);
+        }
+        const auto recorder = drawnContent(ReportDetailsPage{document, 6, 5}.content());
+        EXPECT_EQ(sectionLines(*recorder, QStringLiteral("SICUREZZA")),
+                  QStringList{QStringLiteral("Rilevato automaticamente")} + c.expected);
+    }
+}
+
 TEST(DetailsPage, CosmeticRowsAccessoriesAndPhotos)
 {
     ReportDocument document = richDocument(0);

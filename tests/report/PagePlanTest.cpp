@@ -85,7 +85,7 @@ TEST(PageFrame, LogoFitsItsBoxAtTheLeadingEdge)
     }
 }
 
-TEST(PageFrame, PhotoGridLinesUpWithTheHeaderRuleUnderATallHeader)
+TEST(PageFrame, PhotoGridStaysCentredUnderATallHeader)
 {
     // A tall header (a logo 44 high, two lines of name, three contact lines) and a long
     // disclaimer: the six photos still share one page, in smaller boxes.
@@ -112,11 +112,13 @@ TEST(PageFrame, PhotoGridLinesUpWithTheHeaderRuleUnderATallHeader)
         for (const PaintRecorder::Shape& shape : page->shapes) {
             if (shape.colour != reportFill())
                 continue;
-            // Boxes of the proportions of 251 × 190 in two columns, the first on the rule's left edge.
+            // Boxes of the proportions of 251 × 190 in two columns, centred where the full-size
+            // grid stands from the rule's left edge: nothing is left empty on one side only.
             EXPECT_LT(shape.bounds.width(), 251);
             EXPECT_NEAR(shape.bounds.width() / shape.bounds.height(), 251.0 / 190.0, 1e-3);
-            EXPECT_TRUE(std::abs(shape.bounds.left() - rule->bounds.left()) < 0.01
-                        || std::abs(shape.bounds.left() - (rule->bounds.left() + shape.bounds.width() + 12)) < 0.01)
+            const double firstColumn = rule->bounds.left() + 251 - shape.bounds.width();
+            EXPECT_TRUE(std::abs(shape.bounds.left() - firstColumn) < 0.01
+                        || std::abs(shape.bounds.left() - (firstColumn + shape.bounds.width() + 12)) < 0.01)
                 << shape.bounds.left();
             EXPECT_LE(shape.bounds.bottom(), 841.89 - 28);
         }

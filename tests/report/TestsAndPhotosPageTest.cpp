@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace rodad;
 
 namespace {
@@ -73,6 +76,44 @@ TEST(PhotosPage, OnePhotoSitsAtTheLeftEdgeAndAnUnreadableOneLeavesItsBoxEmpty)
     EXPECT_TRUE(recorder->images.empty());
     ASSERT_EQ(recorder->shapes.size(), 1u);
     EXPECT_EQ(recorder->shapes.front().bounds, QRectF(0, recorder->shapes.front().bounds.top(), 251, 190));
+}
+
+TEST(PhotosPage, TheGridStaysCentredWhateverTheBoxSize)
+{
+    std::vector<ReportPhoto> photos;
+    for (int i = 0; i < 5; ++i)
+        photos.push_back(makePhoto(40, 30, i));
+    const double fullGridCentre = (2 * 251 + 12) / 2.0;
+    // Full size, then boxes shrunk below taller and taller headers.
+    for (const double room : {std::numeric_limits<double>::infinity(), 600.0, 450.0, 300.0}) {
+        SCOPED_TRACE(room);
+        const auto recorder = drawnContent(ReportPhotosPage{photos, 1}.flow(room).node());
+        std::vector<QRectF> boxes;
+        for (const PaintRecorder::Shape& shape : recorder->shapes) {
+            if (shape.colour == reportFill())
+                boxes.push_back(shape.bounds);
+        }
+        ASSERT_EQ(boxes.size(), 5u);
+        for (size_t row = 0; row < 2; ++row) {
+            const QRectF& left = boxes[2 * row];
+            const QRectF& right = boxes[2 * row + 1];
+            EXPECT_NEAR((left.left() + right.right()) / 2, fullGridCentre, 0.01) << "row " << row;
+            EXPECT_DOUBLE_EQ(right.left() - left.right(), 12);
+        }
+        // The odd photo stays in the left column.
+        EXPECT_DOUBLE_EQ(boxes[4].left(), boxes[0].left());
+        if (std::isinf(room)) {
+            EXPECT_EQ(boxes[0].left(), 0);
+        } else {
+            EXPECT_LT(boxes[0].width(), 251);
+        }
+        // Each caption sits under its box's left edge.
+        for (const PaintRecorder::Text& caption : recorder->texts) {
+            if (caption.text == QStringLiteral("Foto 2")) {
+                EXPECT_NEAR(caption.baseline.x(), boxes[1].left(), 0.01);
+            }
+        }
+    }
 }
 
 TEST(PhotosPage, PhotosAreStoredAtThePrintedSizeNotTheirOwn)
