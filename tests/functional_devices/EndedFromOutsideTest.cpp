@@ -3,6 +3,7 @@
 #include "PrivateAudioServer.h"
 
 #include "app/LegalDocument.h"
+#include "support/QtPrint.h"
 
 #include <QDir>
 #include <QFile>
