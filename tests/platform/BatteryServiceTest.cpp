@@ -1,4 +1,5 @@
 #include "platform/BatteryService.h"
+#include "support/PeakMemory.h"
 #include "support/QtPrint.h"
 #include "support/TempTree.h"
 
@@ -162,7 +163,7 @@ TEST(SysfsBatteryService, AdapterFromTheMainsSupply)
 }
 
 // Twenty thousand supplies: only the first by name are read, and the listing keeps no more
-// than their names. The chargers past the bound say "online" and are never looked at.
+// than their names, so the peak hardly moves. The chargers past the bound say "online" and are never looked at.
 TEST(SysfsBatteryService, ThousandsOfSuppliesAreReadUpToTheBound)
 {
     TempTree tree;
@@ -178,8 +179,12 @@ TEST(SysfsBatteryService, ThousandsOfSuppliesAreReadUpToTheBound)
         tree.write(QStringLiteral("sys/class/power_supply/") + name + QStringLiteral("/type"), "USB\n");
         tree.write(QStringLiteral("sys/class/power_supply/") + name + QStringLiteral("/online"), i < 63 ? "0\n" : "1\n");
     }
+    ASSERT_TRUE(resetPeakResident());
+    const qint64 before = peakResidentKilobytes();
     const std::optional<QVariantMap> properties = SysfsBatteryService(tree.path()).properties();
+    const qint64 growth = peakResidentKilobytes() - before;
     ASSERT_TRUE(properties);
     EXPECT_EQ(value(properties, "CurrentCapacity"), QVariant(qint64{57}));
     EXPECT_EQ(value(properties, "ExternalConnected"), QVariant(false));
+    EXPECT_LT(growth, 8 * 1024) << "peak grew by " << growth / 1024 << " MiB";
 }
