@@ -172,7 +172,7 @@ TEST(HugeProfilerAnswers, AnAnswerCutShortOrTooLargeIsRefusedBeforeItIsBuilt)
         const QVariantMap answer = parseProfilerAnswer(c.json);
         const qint64 growth = peakResidentKilobytes() - before;
         EXPECT_EQ(!answer.isEmpty(), c.parsed);
-        if (!c.parsed) {
+        if (!c.parsed && kPeakMemoryIsMeaningful) {
             EXPECT_LT(growth, 16 * 1024) << "peak grew by " << growth / 1024 << " MiB";
         }
     }

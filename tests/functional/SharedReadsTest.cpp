@@ -96,5 +96,7 @@ TEST(SharedReads, ThirtyOpeningsOnAnEndlessAnswerRunOneToolAtATimeInBoundedMemor
     EXPECT_EQ(lastShown, std::optional(QStringList{QStringLiteral("Machine Keyboard")}));
     EXPECT_GE(count->calls.load(), 2);
     EXPECT_EQ(count->mostAtOnce.load(), 1);
-    EXPECT_LT(growth, 150 * 1024) << "peak grew by " << growth / 1024 << " MiB";
+    if (kPeakMemoryIsMeaningful) {
+        EXPECT_LT(growth, 150 * 1024) << "peak grew by " << growth / 1024 << " MiB";
+    }
 }

@@ -186,5 +186,7 @@ TEST(SysfsBatteryService, ThousandsOfSuppliesAreReadUpToTheBound)
     ASSERT_TRUE(properties);
     EXPECT_EQ(value(properties, "CurrentCapacity"), QVariant(qint64{57}));
     EXPECT_EQ(value(properties, "ExternalConnected"), QVariant(false));
-    EXPECT_LT(growth, 8 * 1024) << "peak grew by " << growth / 1024 << " MiB";
+    if (kPeakMemoryIsMeaningful) {
+        EXPECT_LT(growth, 8 * 1024) << "peak grew by " << growth / 1024 << " MiB";
+    }
 }

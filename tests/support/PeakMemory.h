@@ -2,6 +2,14 @@
 
 #include <QFile>
 
+// Under AddressSanitizer freed memory sits in its quarantine instead of being reused, so a
+// peak says nothing about what the code keeps: the bounds are checked in the normal build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPeakMemoryIsMeaningful = false;
+#else
+inline constexpr bool kPeakMemoryIsMeaningful = true;
+#endif
+
 // The peak resident size of this process in kilobytes since the last reset (Linux keeps it
 // as VmHWM); -1 when it cannot be read.
 inline qint64 peakResidentKilobytes()
