@@ -12,10 +12,61 @@
 
 namespace rodad {
 
+namespace {
+
+// What parsing would build, counted without building it. The parser builds the whole tree
+// before it finds that an answer was cut short, and an answer of a few megabytes of tiny
+// objects becomes a tree of hundreds: an answer that does not close, or holds more than
+// any machine reports, is refused here.
+bool withinParseBounds(const QByteArray& json)
+{
+    qsizetype containers = 0;
+    qsizetype elements = 0;
+    qsizetype depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : json) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '{':
+        case '[':
+            if (++containers > kMaxProfilerContainers)
+                return false;
+            ++depth;
+            break;
+        case '}':
+        case ']':
+            if (--depth < 0)
+                return false;
+            break;
+        case ',':
+            if (++elements > kMaxProfilerElements)
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return depth == 0 && !inString;
+}
+
+} // namespace
+
 QVariantMap parseProfilerAnswer(const QByteArray& json)
 {
     // The runner never hands over more; anything larger is no answer of the tool's.
-    if (json.size() > kMaxCommandOutput)
+    if (json.size() > kMaxCommandOutput || !withinParseBounds(json))
         return {};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);

@@ -20,8 +20,14 @@ QVariantMap queryProfiler(const CommandRunner& run, const QStringList& dataTypes
 // Empty when the tool is missing, times out or does not answer with a JSON object.
 QVariantMap runSystemProfiler(const CommandRunner& run);
 
+// More objects and lists, or more members and items, than any machine's answer holds;
+// both several times what kMaxDeviceNames devices take.
+inline constexpr qsizetype kMaxProfilerContainers = 65536;
+inline constexpr qsizetype kMaxProfilerElements = 262144;
+
 // The JSON text of a profiler answer as a dictionary; empty unless it is a JSON object
-// no larger than the runner ever keeps.
+// no larger than the runner ever keeps, complete, and within the bounds above (checked
+// before anything is built).
 QVariantMap parseProfilerAnswer(const QByteArray& json);
 
 // The items of one data type; empty when the key is missing or not a list of dictionaries.

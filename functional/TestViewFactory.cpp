@@ -22,6 +22,30 @@
 
 namespace rodad {
 
+namespace {
+
+// One read of each kind for the whole program, whichever sheet asks.
+struct SharedReads {
+    std::shared_ptr<SharedRead<WirelessInfo>> wireless;
+    std::shared_ptr<SharedRead<QStringList>> ports;
+    std::shared_ptr<SharedRead<ChargerState>> charging;
+};
+
+const SharedReads& sharedReads()
+{
+    static const SharedReads reads = [] {
+        const ProbeSources sources = ProbeSources::thisMachine();
+        return SharedReads{
+            std::make_shared<SharedRead<WirelessInfo>>([sources] { return readWirelessInfo(sources); }),
+            std::make_shared<SharedRead<QStringList>>([sources] { return readUSBDevices(sources); }),
+            std::make_shared<SharedRead<ChargerState>>([battery = sources.battery] { return readChargerState(*battery); }),
+        };
+    }();
+    return reads;
+}
+
+} // namespace
+
 QWidget* makeTestView(TestID test, RodadModel& model)
 {
     switch (test) {
@@ -49,15 +73,13 @@ QWidget* makeTestView(TestID test, RodadModel& model)
 
     case TestID::wifi:
     case TestID::bluetooth:
-        return new WirelessTestView(test == TestID::wifi,
-                                    [sources = ProbeSources::thisMachine()] { return readWirelessInfo(sources); });
+        return new WirelessTestView(test == TestID::wifi, sharedReads().wireless);
 
     case TestID::ports:
-        return new PortsTestView([sources = ProbeSources::thisMachine()] { return readUSBDevices(sources); });
+        return new PortsTestView(sharedReads().ports);
 
     case TestID::charging:
-        return new ChargingTestView(
-            [battery = ProbeSources::thisMachine().battery] { return readChargerState(*battery); });
+        return new ChargingTestView(sharedReads().charging);
     }
     // Only a value outside the enumeration gets here: an empty area, never a stand-in.
     return new QWidget;

@@ -1,4 +1,5 @@
 #include "app/ContentView.h"
+#include "app/TerminationSignals.h"
 #include "app/DetailView.h"
 #include "app/VexoRodadApp.h"
 #include "app/brand/Typography.h"
@@ -89,6 +90,13 @@ int main(int argc, char* argv[])
     rodad::VexoRodadApp app;
     plugInSectionPages(app);
     plugInReport(app);
+    // Ended from outside (a logout, a kill), the program ends as by its quit command: sheets
+    // closed, recordings and their folders deleted, nothing left half-written.
+    rodad::endOnTerminationSignals(&app, [&app] {
+        app.commands().quit->trigger();
+        // A window that refuses to close (the first-run agreement) does not keep it running.
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    });
     // The first report, or the report page's preview, then finds its fonts ready.
     if (QWidget* window = app.start())
         new AfterFirstFrame(window, &rodad::prepareReportFontsInBackground);

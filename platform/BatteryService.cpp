@@ -3,8 +3,10 @@
 #include "platform/FileText.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 #include <cmath>
+#include <queue>
 #include <vector>
 
 namespace rodad {
@@ -12,6 +14,35 @@ namespace rodad {
 namespace {
 
 const QString kPowerSupply = QStringLiteral("/sys/class/power_supply");
+
+// A machine has a battery, a charger or two and the batteries of a few wireless devices:
+// only the first supplies by name are read, and only their names are kept while the folder
+// is listed, so a folder of thousands costs neither memory nor thousands of reads.
+constexpr size_t kMaxPowerSupplies = 64;
+// A sysfs attribute is never longer than a memory page.
+constexpr qint64 kMaxAttributeBytes = 4096;
+
+// The folder's first supplies by name.
+QStringList powerSupplyNames(const QString& folder)
+{
+    // The largest of the names kept so far on top, to be dropped for a smaller one.
+    std::priority_queue<QString> first;
+    QDirIterator entries(folder, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (first.size() < kMaxPowerSupplies) {
+            first.push(name);
+        } else if (name < first.top()) {
+            first.pop();
+            first.push(name);
+        }
+    }
+    QStringList names;
+    for (; !first.empty(); first.pop())
+        names.prepend(first.top());
+    return names;
+}
 
 // A whole, non-negative number written by the kernel; anything else counts as missing.
 std::optional<qint64> parseCount(const QString& text)
@@ -41,7 +72,9 @@ public:
 
     std::optional<QString> text(const char* attribute) const
     {
-        return readTrimmedText(m_folder + QLatin1Char('/') + QLatin1String(attribute));
+        const std::optional<QByteArray> data =
+            readSmallFile(m_folder + QLatin1Char('/') + QLatin1String(attribute), kMaxAttributeBytes);
+        return data ? outsideTextValue(*data) : std::nullopt;
     }
 
     std::optional<qint64> count(const char* attribute) const
@@ -87,7 +120,7 @@ std::optional<QVariantMap> SysfsBatteryService::properties() const
     const QDir folder(underRoot(m_root, kPowerSupply));
     std::optional<Supply> battery;
     std::vector<Supply> mains;
-    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString& name : powerSupplyNames(folder.path())) {
         Supply supply(folder.filePath(name));
         const QString type = supply.text("type").value_or(QString());
         if (type == QLatin1String("Battery")) {

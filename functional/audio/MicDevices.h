@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 #include <functional>
 #include <memory>
 
@@ -42,6 +44,13 @@ public:
 class MicDevices {
 public:
     virtual ~MicDevices() = default;
+    // Calls ready on context's thread once a recorder can be made without waiting (the
+    // media framework is set up off the main thread); never once context is gone.
+    virtual void whenReady(QObject* context, std::function<void()> ready)
+    {
+        (void)context;
+        ready();
+    }
     // The default input's name; empty when there is no input.
     virtual QString inputName() const = 0;
     virtual std::unique_ptr<MicRecording> makeRecording(const QString& path) = 0;

@@ -5,6 +5,7 @@
 #include "app/brand/SystemColors.h"
 #include "app/brand/Typography.h"
 #include "app/components/CapsuleButton.h"
+#include "app/components/ProgressSpinner.h"
 #include "functional/audio/LevelMeter.h"
 #include "functional/audio/MicTester.h"
 #include "functional/media/MediaModule.h"
@@ -13,6 +14,8 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace rodad {
 
@@ -35,8 +38,8 @@ QLabel* messageLabel(const QString& text, const QColor& colour)
     return label;
 }
 
-// A symbol and a text side by side, both in one colour.
-QWidget* symbolLabel(const QString& symbol, const QString& text, const QColor& colour)
+// An icon and a text side by side, the text in the given colour.
+QWidget* iconLabel(const QString& text, const QColor& colour, const std::function<QWidget*(int side)>& makeIcon)
 {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
@@ -44,13 +47,27 @@ QWidget* symbolLabel(const QString& symbol, const QString& text, const QColor& c
     row->setSpacing(6);
     auto* label = new QLabel(text);
     setTextColour(label, colour);
-    const int side = label->fontMetrics().height();
-    auto* icon = new QLabel;
-    icon->setPixmap(symbolPixmap(symbol, QSize(side, side), colour, box->devicePixelRatioF()));
-    row->addWidget(icon);
+    row->addWidget(makeIcon(label->fontMetrics().height()));
     row->addWidget(label);
     box->setAccessibleName(text);
     return box;
+}
+
+// A symbol and a text, both in one colour.
+QWidget* symbolLabel(const QString& symbol, const QString& text, const QColor& colour)
+{
+    return iconLabel(text, colour, [&](int side) {
+        auto* icon = new QLabel;
+        icon->setPixmap(symbolPixmap(symbol, QSize(side, side), colour, icon->devicePixelRatioF()));
+        return icon;
+    });
+}
+
+// A spinner and a text: the recorder is still being set up.
+QWidget* preparingLabel(const QColor& colour)
+{
+    return iconLabel(QStringLiteral("Preparazione del microfono…"), colour,
+                     [](int side) { return new ProgressSpinner(side); });
 }
 
 } // namespace
@@ -79,6 +96,7 @@ MicTestView::MicTestView(MicTester* tester, QWidget* parent)
                               systemColor(SystemColor::red));
     m_playing = symbolLabel(QStringLiteral("play.circle"), QStringLiteral("Riproduzione della registrazione…"),
                             brandAccent());
+    m_preparing = preparingLabel(secondaryTextColor(palette()));
     m_denied = messageLabel(QStringLiteral("Accesso al microfono negato. Consentilo in Impostazioni di Sistema → "
                                            "Privacy e sicurezza → Microfono."),
                             systemColor(SystemColor::orange));
@@ -92,7 +110,7 @@ MicTestView::MicTestView(MicTester* tester, QWidget* parent)
     connect(m_record, &QPushButton::clicked, this, [this] { m_tester->permissionResult(true); });
     m_verdict = messageLabel(QString(), QColor());
 
-    for (QWidget* item : {m_recording, m_playing, static_cast<QWidget*>(m_record)})
+    for (QWidget* item : {m_recording, m_playing, m_preparing, static_cast<QWidget*>(m_record)})
         column->addWidget(item, 0, Qt::AlignHCenter);
     // Texts that may wrap take the full width and centre their lines.
     for (QLabel* text : {m_denied, m_failed, m_unavailable, m_verdict})
@@ -125,6 +143,9 @@ void MicTestView::refresh()
     m_failed->setVisible(phase == Phase::failed);
     m_unavailable->setVisible(phase == Phase::unavailable);
     m_record->setVisible(phase == Phase::idle);
+    // The first time, the recorder is set up in the background: the button waits for it.
+    m_record->setEnabled(m_tester->isReady());
+    m_preparing->setVisible(phase == Phase::idle && !m_tester->isReady());
 
     const double peak = m_tester->peak();
     const bool verdictShown = phase == Phase::idle && peak > 0;

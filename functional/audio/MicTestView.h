@@ -33,6 +33,7 @@ private:
     LevelMeter* m_meter;
     QWidget* m_recording;
     QWidget* m_playing;
+    QWidget* m_preparing;
     QLabel* m_denied;
     QLabel* m_failed;
     QLabel* m_unavailable;

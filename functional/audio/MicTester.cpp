@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace rodad {
 
@@ -48,6 +49,13 @@ MicTester::MicTester(std::unique_ptr<MicDevices> devices, std::unique_ptr<MicClo
     }
     const QString name = m_devices->inputName();
     m_deviceName = name.isEmpty() ? missingDeviceText() : name;
+    m_devices->whenReady(this, [this] {
+        m_ready = true;
+        if (std::exchange(m_recordWhenReady, false))
+            record();
+        else
+            emit changed();
+    });
 }
 
 MicTester::~MicTester()
@@ -74,6 +82,10 @@ void MicTester::record()
 {
     if (!m_devices)
         return;
+    if (!m_ready) {
+        m_recordWhenReady = true;
+        return;
+    }
     stopAll();
     // Nothing to record from, or no private folder: the recorder is never started.
     std::unique_ptr<MicRecording> recorder = m_path.isEmpty() ? nullptr : m_devices->makeRecording(m_path);

@@ -36,6 +36,9 @@ public:
     ~MicTester() override;
 
     Phase phase() const { return m_phase; }
+    // False while the recorder is being set up in the background (the first time, that
+    // can take seconds); a recording asked for meanwhile starts once it is ready.
+    bool isReady() const { return m_ready; }
     double level() const { return m_level; }
     double peak() const { return m_peak; }
     QString deviceName() const { return m_deviceName; }
@@ -63,6 +66,8 @@ private:
     QString m_path;
     QString m_deviceName;
     Phase m_phase = Phase::idle;
+    bool m_ready = false;
+    bool m_recordWhenReady = false;
     double m_level = 0;
     double m_peak = 0;
     std::unique_ptr<MicRecording> m_recorder;

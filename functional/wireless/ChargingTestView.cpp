@@ -21,7 +21,7 @@ QString flagText(const std::optional<bool>& flag, const QString& yes, const QStr
 
 } // namespace
 
-ChargingTestView::ChargingTestView(std::function<ChargerState()> probe, QWidget* parent)
+ChargingTestView::ChargingTestView(std::shared_ptr<SharedRead<ChargerState>> probe, QWidget* parent)
     : QWidget(parent), m_load(this, std::move(probe), [this](const ChargerState& state) { setState(state); })
 {
     // The rows keep their own width, centred in the sheet as the Wi-Fi rows are.

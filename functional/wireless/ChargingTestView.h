@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 
@@ -21,7 +22,12 @@ class ChargingTestView : public QWidget {
 public:
     static constexpr int kPollInterval = 1500;  // ms
 
-    explicit ChargingTestView(std::function<ChargerState()> probe, QWidget* parent = nullptr);
+    // Reads through a read shared with every other view of its kind.
+    explicit ChargingTestView(std::shared_ptr<SharedRead<ChargerState>> probe, QWidget* parent = nullptr);
+    explicit ChargingTestView(std::function<ChargerState()> probe, QWidget* parent = nullptr)
+        : ChargingTestView(std::make_shared<SharedRead<ChargerState>>(std::move(probe)), parent)
+    {
+    }
 
     const ChargerState& state() const { return m_state; }
     bool isPolling() const { return m_timer.isActive(); }

@@ -68,7 +68,7 @@ private:
     QIcon m_symbol;
 };
 
-PortsTestView::PortsTestView(std::function<QStringList()> probe, QWidget* parent)
+PortsTestView::PortsTestView(std::shared_ptr<SharedRead<QStringList>> probe, QWidget* parent)
     : QWidget(parent),
       m_load(this, std::move(probe), [this](const QStringList& devices) { setDevices(devices); })
 {

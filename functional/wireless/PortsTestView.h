@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -26,7 +27,12 @@ class PortsTestView : public QWidget {
 public:
     static constexpr int kVisibleRows = 8;
 
-    explicit PortsTestView(std::function<QStringList()> probe, QWidget* parent = nullptr);
+    // Reads through a read shared with every other view of its kind.
+    explicit PortsTestView(std::shared_ptr<SharedRead<QStringList>> probe, QWidget* parent = nullptr);
+    explicit PortsTestView(std::function<QStringList()> probe, QWidget* parent = nullptr)
+        : PortsTestView(std::make_shared<SharedRead<QStringList>>(std::move(probe)), parent)
+    {
+    }
 
     const std::optional<QStringList>& devices() const { return m_devices; }
     QPushButton* refreshButton() const { return m_refresh; }

@@ -22,7 +22,7 @@ QString onOffText(const std::optional<bool>& on, const QString& absent)
 
 } // namespace
 
-WirelessTestView::WirelessTestView(bool showWifi, std::function<WirelessInfo()> probe, QWidget* parent)
+WirelessTestView::WirelessTestView(bool showWifi, std::shared_ptr<SharedRead<WirelessInfo>> probe, QWidget* parent)
     : QWidget(parent), m_showWifi(showWifi),
       m_load(this, std::move(probe), [this](const WirelessInfo& info) { setInfo(info); })
 {

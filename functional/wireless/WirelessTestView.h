@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -21,7 +22,12 @@ class ProgressSpinner;
 class WirelessTestView : public QWidget {
     Q_OBJECT
 public:
-    WirelessTestView(bool showWifi, std::function<WirelessInfo()> probe, QWidget* parent = nullptr);
+    // Reads through a read shared with every other view of its kind.
+    WirelessTestView(bool showWifi, std::shared_ptr<SharedRead<WirelessInfo>> probe, QWidget* parent = nullptr);
+    WirelessTestView(bool showWifi, std::function<WirelessInfo()> probe, QWidget* parent = nullptr)
+        : WirelessTestView(showWifi, std::make_shared<SharedRead<WirelessInfo>>(std::move(probe)), parent)
+    {
+    }
 
     bool showsWifi() const { return m_showWifi; }
     const std::optional<WirelessInfo>& info() const { return m_info; }

@@ -4,6 +4,7 @@
 #include "plugins/media/GstMicRecording.h"
 
 #include "plugins/media/LevelProbe.h"
+#include "plugins/media/MediaFramework.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
@@ -26,12 +27,6 @@ constexpr int kStallMilliseconds = 5000;
 constexpr int kFirstSamplesMilliseconds = 10000;
 // A file not closed this long after the last sample is stuck.
 constexpr int kFinishGraceMilliseconds = 10000;
-
-bool mediaFrameworkReady()
-{
-    static const bool ready = gst_init_check(nullptr, nullptr, nullptr);
-    return ready;
-}
 
 // Qt's own recorder drops the channel count, so the pipeline is ours: the input converted
 // by the audio server to one channel at 44.1 kHz, encoded and written; the meter and the
@@ -245,6 +240,7 @@ private:
 
 std::unique_ptr<MicRecording> makeGstMicRecording(const QByteArray& deviceId, const QString& path)
 {
+    // Never waits for the set-up: the caller asks once it is ready.
     if (!mediaFrameworkReady())
         return nullptr;
     auto recording = std::make_unique<GstMicRecording>(deviceId);

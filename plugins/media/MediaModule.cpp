@@ -4,6 +4,7 @@
 #include "functional/audio/MicDevices.h"
 #include "functional/camera/CameraSession.h"
 #include "functional/media/MediaModule.h"
+#include "plugins/media/MediaFramework.h"
 #include "plugins/media/MediaParts.h"
 #include "plugins/media/ToneGenerator.h"
 
@@ -20,5 +21,8 @@ const rodad::MediaFactories kFactories{makeToneGenerator, rodad::makeQtMicDevice
 
 extern "C" __attribute__((visibility("default"))) const rodad::MediaFactories* rodadMediaFactories()
 {
+    // GStreamer is set up in the background as soon as the module is here, long before a
+    // recording is asked for.
+    rodad::startMediaFramework();
     return &kFactories;
 }

@@ -6,6 +6,7 @@
 #include "functional/probes/ProbeSources.h"
 #include "functional/probes/USBProbe.h"
 #include "functional/probes/WirelessProbe.h"
+#include "support/PeakMemory.h"
 #include "support/QtPrint.h"
 #include "support/SysfsTree.h"
 
@@ -125,4 +126,54 @@ TEST(HugeProfilerAnswers, AnEndlessToolIsCutAtTheCap)
     EXPECT_GT(kept->load(), 0);
     EXPECT_LE(kept->load(), kMaxCommandOutput);
     EXPECT_LE(kMaxCommandOutput, 8 * 1024 * 1024) << "a few MiB, not more";
+}
+
+namespace {
+
+QByteArray repeated(const QByteArray& piece, qsizetype times)
+{
+    QByteArray text;
+    text.reserve(piece.size() * times);
+    for (qsizetype i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+} // namespace
+
+// What an answer would become is counted before anything is built: an answer cut short,
+// or with more objects or items than any machine reports, is refused without the hundreds
+// of megabytes its tree would take.
+TEST(HugeProfilerAnswers, AnAnswerCutShortOrTooLargeIsRefusedBeforeItIsBuilt)
+{
+    const QByteArray head = R"({"SPUSBHostDataType":[{"_items":[)";
+    const QByteArray device = R"({"_name":"x"},)";
+    struct Case {
+        const char* name;
+        QByteArray json;
+        bool parsed;
+    };
+    const QByteArray cut = head + repeated(device, (kMaxCommandOutput - head.size()) / device.size());
+    const QByteArray manyObjects = head + repeated(device, kMaxProfilerContainers) + R"({"_name":"y"}]}]})";
+    const QByteArray manyItems = R"({"SPUSBHostDataType":[)" + repeated(R"("x",)", kMaxProfilerElements + 1) + R"("y"]})";
+    const QByteArray withinBounds = head + repeated(device, kMaxProfilerContainers - 10) + R"({"_name":"y"}]}]})";
+    const Case cases[] = {
+        {"cut short", cut, false},
+        {"more objects than the bound", manyObjects, false},
+        {"more items than the bound", manyItems, false},
+        {"unbalanced closing", R"({"a":1}})", false},
+        {"a brace inside a text", R"({"a":"}{[","b":"\"]"})", true},
+        {"just within the bounds", withinBounds, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(resetPeakResident());
+        const qint64 before = peakResidentKilobytes();
+        const QVariantMap answer = parseProfilerAnswer(c.json);
+        const qint64 growth = peakResidentKilobytes() - before;
+        EXPECT_EQ(!answer.isEmpty(), c.parsed);
+        if (!c.parsed && kPeakMemoryIsMeaningful) {
+            EXPECT_LT(growth, 16 * 1024) << "peak grew by " << growth / 1024 << " MiB";
+        }
+    }
 }

@@ -22,8 +22,9 @@ struct Sheet {
         view.resize(752, 160);
         view.show();
         QObject::connect(&view.tester(), &MicTester::changed, [this] {
+            // The phases it went through after the first, idle one.
             const Phase phase = view.tester().phase();
-            if (phases.empty() || phases.back() != phase)
+            if (phase != (phases.empty() ? Phase::idle : phases.back()))
                 phases.push_back(phase);
         });
     }
@@ -31,7 +32,8 @@ struct Sheet {
     bool record()
     {
         auto* button = view.findChild<CapsuleButton*>();
-        if (!button || !button->isVisible())
+        // The button waits, disabled, while the recorder is set up.
+        if (!button || !button->isVisible() || !spinUntil([button] { return button->isEnabled(); }, 60000))
             return false;
         button->click();
         return spinUntil([this] { return view.tester().phase() == Phase::recording; }, 20000);

@@ -53,8 +53,9 @@ protected:
         view->resize(752, 160);
         view->show();
         QObject::connect(&view->tester(), &rodad::MicTester::changed, [this] {
+            // The phases it went through after the first, idle one.
             const rodad::MicTester::Phase phase = view->tester().phase();
-            if (phases.empty() || phases.back() != phase)
+            if (phase != (phases.empty() ? rodad::MicTester::Phase::idle : phases.back()))
                 phases.push_back(phase);
             if (phase == rodad::MicTester::Phase::playing)
                 sizeWhilePlaying = QFileInfo(view->tester().filePath()).size();
@@ -69,6 +70,8 @@ protected:
         ASSERT_NE(record, nullptr);
         ASSERT_EQ(record->text(), QStringLiteral("Registra 4 secondi"));
         ASSERT_TRUE(record->isVisible());
+        // The button waits, disabled, while the recorder is set up.
+        ASSERT_TRUE(spinUntil([record] { return record->isEnabled(); }, 60000));
         record->click();
     }
 

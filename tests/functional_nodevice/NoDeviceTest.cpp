@@ -7,6 +7,7 @@
 #include "functional/camera/CameraTester.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -68,6 +69,11 @@ TEST(MicrophoneWithoutDevice, SaysNotFoundOffersTheButtonAndFailsWithoutRecordin
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->isVisible());
 
+    // The button waits, disabled, while the recorder is set up.
+    const QDeadlineTimer limit(60000);
+    while (!record->isEnabled() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(record->isEnabled());
     record->click();
     settle();
     EXPECT_EQ(view.tester().phase(), MicTester::Phase::failed);

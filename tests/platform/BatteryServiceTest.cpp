@@ -1,6 +1,9 @@
 #include "platform/BatteryService.h"
+#include "support/PeakMemory.h"
 #include "support/QtPrint.h"
 #include "support/TempTree.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -156,5 +159,34 @@ TEST(SysfsBatteryService, AdapterFromTheMainsSupply)
         EXPECT_EQ(value(properties, "ExternalConnected"), c.external);
         const QVariant adapter = value(properties, "AdapterDetails");
         EXPECT_EQ(adapter.isValid() ? adapter.toMap().value(QStringLiteral("Watts")) : QVariant(), c.watts);
+    }
+}
+
+// Twenty thousand supplies: only the first by name are read, and the listing keeps no more
+// than their names, so the peak hardly moves. The chargers past the bound say "online" and are never looked at.
+TEST(SysfsBatteryService, ThousandsOfSuppliesAreReadUpToTheBound)
+{
+    TempTree tree;
+    tree.write(QStringLiteral("sys/class/power_supply/BAT0/type"), "Battery\n");
+    tree.write(QStringLiteral("sys/class/power_supply/BAT0/capacity"), "57\n");
+    const QDir supplies(tree.path() + QStringLiteral("/sys/class/power_supply"));
+    for (int i = 0; i < 20000; ++i) {
+        const QString name = QStringLiteral("usb-%1").arg(i, 5, 10, QLatin1Char('0'));
+        if (i >= 100) {
+            ASSERT_TRUE(supplies.mkdir(name));
+            continue;
+        }
+        tree.write(QStringLiteral("sys/class/power_supply/") + name + QStringLiteral("/type"), "USB\n");
+        tree.write(QStringLiteral("sys/class/power_supply/") + name + QStringLiteral("/online"), i < 63 ? "0\n" : "1\n");
+    }
+    ASSERT_TRUE(resetPeakResident());
+    const qint64 before = peakResidentKilobytes();
+    const std::optional<QVariantMap> properties = SysfsBatteryService(tree.path()).properties();
+    const qint64 growth = peakResidentKilobytes() - before;
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(value(properties, "CurrentCapacity"), QVariant(qint64{57}));
+    EXPECT_EQ(value(properties, "ExternalConnected"), QVariant(false));
+    if (kPeakMemoryIsMeaningful) {
+        EXPECT_LT(growth, 8 * 1024) << "peak grew by " << growth / 1024 << " MiB";
     }
 }
