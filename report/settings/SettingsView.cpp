@@ -20,6 +20,7 @@
 #include "report/settings/LogoPreview.h"
 
 #include <QCheckBox>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,7 +306,12 @@ void SettingsView::chooseLogo()
     if (!picked || picked->isEmpty())
         return;
     showSavingLogo(true);
-    ShopProfile::saveLogoInBackground(picked->constFirst()).then(this, [this](const LogoSaved& saved) {
+    // A watcher the window owns rather than a continuation in the window's context: the
+    // window may close while the logo is stored, and Qt 6.4 asserts on a context gone.
+    auto* watcher = new QFutureWatcher<LogoSaved>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const LogoSaved saved = watcher->result();
+        watcher->deleteLater();
         showSavingLogo(false);
         if (saved.error) {
             showLogoError(QStringLiteral("Non è stato possibile usare questa immagine."));
@@ -314,6 +320,7 @@ void SettingsView::chooseLogo()
         showLogo(saved.logo);
         showLogoError(std::nullopt);
     });
+    watcher->setFuture(ShopProfile::saveLogoInBackground(picked->constFirst()));
 }
 
 void SettingsView::showSavingLogo(bool saving)
