@@ -5,7 +5,9 @@
 
 #include "app/components/ProgressSpinner.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -19,9 +21,17 @@ TEST(FirstRecording, RegistryIsBuiltWhileTheWindowKeepsAnswering)
 {
     ASSERT_TRUE(audioServer().isRunning()) << audioServer().startError().toStdString();
     // ctest runs each test in a process of its own; in one run of the whole binary an
-    // earlier test has already set GStreamer up.
-    if (gst_is_initialized())
-        GTEST_SKIP() << "GStreamer already set up in this process: run this test on its own";
+    // earlier test has already set GStreamer up, so the test runs again in a fresh process.
+    if (gst_is_initialized()) {
+        QProcess fresh;
+        fresh.setProcessChannelMode(QProcess::ForwardedChannels);
+        fresh.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=FirstRecording.RegistryIsBuiltWhileTheWindowKeepsAnswering")});
+        ASSERT_TRUE(fresh.waitForFinished(300'000)) << fresh.errorString().toStdString();
+        EXPECT_EQ(fresh.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(fresh.exitCode(), 0);
+        return;
+    }
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString registry = folder.filePath(QStringLiteral("registry.bin"));

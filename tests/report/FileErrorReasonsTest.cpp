@@ -10,10 +10,12 @@
 #include "report/archive/ReportArchive.h"
 #include "support/TempTree.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -77,11 +79,36 @@ protected:
     TempTree tree;
 };
 
-// Mounting needs the administrator's right to; CI runs the suite as root.
+// Mounting needs the right to; without it (not root) the test runs again in a user and
+// mount namespace of its own, where it has that right over its own mounts.
+::testing::AssertionResult passesInOwnNamespace()
+{
+    if (qEnvironmentVariableIsSet("RODAD_TEST_OWN_NAMESPACE"))
+        return ::testing::AssertionFailure() << "no right to mount, even in a namespace of its own";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("RODAD_TEST_OWN_NAMESPACE"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                 QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
+                                                            QString::fromUtf8(test->name()))});
+    if (!child.waitForFinished(300'000))
+        return ::testing::AssertionFailure() << "unshare: " << child.errorString().toStdString();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return ::testing::AssertionFailure() << "the run in a namespace of its own failed";
+    return ::testing::AssertionSuccess();
+}
+
 #define REQUIRE_MOUNTED(fs)                                                                           \
     if (!(fs).isMounted()) {                                                                          \
-        if ((fs).error() == EPERM)                                                                    \
-            GTEST_SKIP() << "mounting a file system needs CAP_SYS_ADMIN";                            \
+        if ((fs).error() == EPERM) {                                                                  \
+            EXPECT_TRUE(passesInOwnNamespace());                                                      \
+            return;                                                                                   \
+        }                                                                                             \
         FAIL() << "mount: " << std::strerror((fs).error());                                           \
     }
 
