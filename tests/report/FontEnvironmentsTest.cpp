@@ -98,7 +98,8 @@ TEST(FontEnvironments, TheSameReportWithOrWithoutTheCommonDesktopFonts)
     // Each process saw what it was meant to: the desktop one has a face with glyphs for
     // the isolates, which the layout must not pick.
     EXPECT_EQ(bare.families, QStringLiteral("families:project"));
-    EXPECT_EQ(desktop.families, QStringLiteral("families:noto"));
+    EXPECT_EQ(desktop.families, QStringLiteral("families:noto"))
+        << "the common desktop fonts (fonts-noto-mono) are missing: scripts/deps installs them";
 
     EXPECT_EQ(bare.pages, 6);
     EXPECT_EQ(desktop.pages, bare.pages);
