@@ -2,6 +2,7 @@
 // module at the first speaker, microphone or camera test), offscreen and on an X server of
 // the test's own, where the window also asks for its icon as it is created.
 #include "support/PrivateXServer.h"
+#include "support/ProgramProfile.h"
 
 #include <QByteArrayList>
 #include <QDir>
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -31,24 +30,13 @@ FirstFrame startToFirstFrame(const QString& display = {})
     QTemporaryDir home;
     if (!home.isValid())
         return frame;
-    for (const char* folder : {"config", "data", "cache", "runtime"})
-        QDir(home.path()).mkdir(QLatin1String(folder));
-    ::chmod(qPrintable(home.filePath(QStringLiteral("runtime"))), 0700);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = throwAwayProfile(home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
     if (!display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RODAD_FIRST_FRAME_PROBE));
     environment.insert(QStringLiteral("RODAD_FIRST_FRAME_FD"), QStringLiteral("1"));
-    // In the sanitizer build the preloaded probe comes before the sanitizer's runtime.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(RODAD_PROGRAM), {});

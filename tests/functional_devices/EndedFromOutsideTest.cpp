@@ -3,6 +3,7 @@
 #include "PrivateAudioServer.h"
 
 #include "app/LegalDocument.h"
+#include "support/ProgramProfile.h"
 #include "support/QtPrint.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -33,9 +32,8 @@ TEST(EndedFromOutside, TerminationSignalWithTheMicrophoneSheetOpenLeavesNoRecord
 
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    for (const char* folder : {"config", "data", "cache", "runtime", "tmp"})
-        ASSERT_TRUE(QDir(home.path()).mkdir(QLatin1String(folder)));
-    ::chmod(qPrintable(home.filePath(QStringLiteral("runtime"))), 0700);
+    QProcessEnvironment environment = throwAwayProfile(home);
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("tmp")));
     const QString temporary = home.filePath(QStringLiteral("tmp"));
     // The agreement already accepted: its sheet would stand before the window.
     QDir(home.filePath(QStringLiteral("config"))).mkdir(QStringLiteral("Vexo Tech Lab"));
@@ -44,18 +42,10 @@ TEST(EndedFromOutside, TerminationSignalWithTheMicrophoneSheetOpenLeavesNoRecord
     settings.write(QByteArray("[General]\nlegal.eulaAcceptedVersion=") + rodad::kAcceptedLegalVersion + "\n");
     settings.close();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("TMPDIR"), temporary);
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RODAD_MIC_SHEET_DRIVER));
     environment.insert(QStringLiteral("RODAD_DRIVE_MIC_SHEET"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(RODAD_PROGRAM), {});
